@@ -1,0 +1,36 @@
+# add_precompiled_headers(<target> LINKS <libraries> HEADERS <headers>)
+# A target that only holds a precompiled header for others to reuse.
+function(add_precompiled_headers target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS;HEADERS")
+    file(CONFIGURE OUTPUT ${target}.cpp CONTENT "")
+    add_library(${target} STATIC ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+    target_link_libraries(${target} PRIVATE ${arg_LINKS})
+    target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
+endfunction()
+
+set(COMMON_HEADERS
+    <algorithm> <array> <functional> <map> <memory> <optional> <span> <variant> <vector>
+    <QApplication> <QComboBox> <QDate> <QDialog> <QDir> <QFile> <QHash> <QKeyEvent> <QLabel> <QLineEdit>
+    <QPointer> <QPushButton> <QTimer> <QTreeWidget> <QVariant>)
+add_precompiled_headers(qt_headers LINKS Qt6::Widgets HEADERS ${COMMON_HEADERS})
+
+# add_folder_library(<target> <folder> [<libraries>...])
+# One static library of all code below the folder, with its layouts as resources. A file named Main.cpp is
+# left for an executable.
+function(add_folder_library target folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC Qt6::Widgets ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM qt_headers)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+
+    file(GLOB_RECURSE layouts CONFIGURE_DEPENDS ${folder}/*.ui)
+    foreach(layout IN LISTS layouts)
+        cmake_path(GET layout FILENAME name)
+        set_source_files_properties(${layout} PROPERTIES QT_RESOURCE_ALIAS ${name})
+    endforeach()
+    if(layouts)
+        qt_add_resources(${target} ${target}_layouts PREFIX /c_tolvane/layouts FILES ${layouts})
+    endif()
+endfunction()

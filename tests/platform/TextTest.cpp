@@ -1,0 +1,77 @@
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "support/Testing.h"
+
+#include <QTemporaryDir>
+
+using testing::ElementsAre;
+
+TEST(Gbk, AgreesWithPythonOnEveryCharacter)
+{
+    const QStringList answer = RunPython(R"(
+pairs = (bytes([lead, trail]) for lead in range(0x81, 0xFF) for trail in range(0x40, 0xFF))
+known = [pair for pair in pairs if len(pair.decode('gbk', 'replace')) == 1 and pair.decode('gbk', 'ignore')]
+print(b''.join(known).hex(), b''.join(known).decode('gbk'), sep='\n', end='')
+)")
+                                   .split('\n');
+    ASSERT_EQ(answer.size(), 2);
+    const QByteArray bytes = QByteArray::fromHex(answer[0].toLatin1());
+    ASSERT_GT(bytes.size(), 40000);
+    EXPECT_TRUE(FromGbk(bytes) == answer[1]);
+    EXPECT_TRUE(ToGbk(answer[1]) == bytes);
+}
+
+TEST(Gbk, CountsAndCutsInBytesWithoutSplittingACharacter)
+{
+    EXPECT_EQ(GbkLength(u"a珅b"), 4);
+    EXPECT_EQ(GbkLeft(u"a珅b", 2), "a");
+    EXPECT_EQ(GbkLeft(u"a珅b", 3), "a珅");
+    EXPECT_EQ(GbkLeft(u"a珅b", -1), "");
+}
+
+TEST(Gbk, SurvivesWhatItCannotCarry)
+{
+    EXPECT_FALSE(FitsGbk(u"한"));
+    EXPECT_EQ(ToGbk(u"a한"), "a?");
+    EXPECT_EQ(FromGbk("a\xD6"), "a\uFFFD");
+    EXPECT_EQ(FromGbk("\xD6,"), "\uFFFD,");
+    EXPECT_EQ(FromGbkBuffer(QByteArrayView("ab\0cd", 5)), "ab");
+}
+
+TEST(Paths, FindsStationPathsWhateverTheirSpelling)
+{
+    const QTemporaryDir folder;
+    WriteFile(folder.filePath("Trade/Biz/report.so"), "");
+    EXPECT_EQ(RealPath(folder.path() + "\\trade\\BIZ\\Report.DLL"), folder.filePath("Trade/Biz/report.so"));
+    EXPECT_EQ(RealPath(folder.path() + "/TRADE\\\\New\\"), folder.filePath("Trade/New/"));
+    EXPECT_EQ(RealPath("D:\\Cards\\"), ExeDir() + "D/Cards/");
+}
+
+TEST(Paths, RefusesNamesThatLeaveTheirFolder)
+{
+    for (const char* name : {"", " ", ".", "..", "a/b", "a\\b", "a\nb"})
+        EXPECT_FALSE(IsSafeFileName(name)) << name;
+    EXPECT_TRUE(IsSafeFileName("誠..doc"));
+}
+
+TEST(IniFile, ReadsGbkAndKeepsTheRestWhenWriting)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("a.ini");
+    // The second byte of 慮 is that of ']'.
+    WriteFile(
+        path,
+        ToGbk(u"; 注释\r\n[考慮]\r\nName = 珅,a;b\\ \r\nname=second\r\nBlank=\" \"\r\n[B]\r\nn=12\r\n"));
+
+    EXPECT_TRUE(IniFile(path).WriteString("b", "N", "13"));
+
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("考慮", "NAME"), "珅,a;b\\");
+    EXPECT_EQ(ini.ReadString("考慮", "Blank"), " ");
+    EXPECT_THAT(ini.ReadKeys("考慮"), ElementsAre("Name", "Blank"));
+    EXPECT_EQ(ini.ReadInteger("B", "n", 0), 13);
+    EXPECT_EQ(ini.ReadInteger("考慮", "Name", 7), 7);
+    EXPECT_THAT(FromGbk(ReadFile(path)), HasText("; 注释"));
+    EXPECT_EQ(IniFile(folder.filePath("none.ini")).ReadString("B", "n", "default"), "default");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <gmock/gmock.h>
+
+#include <ostream>
+
+// What every test needs, with or without a desktop.
+
+void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const QByteArray& bytes, std::ostream* out);
+
+inline std::ostream& operator<<(std::ostream& out, const QString& text)
+{
+    return out << text.toStdString();
+}
+
+MATCHER_P(HasText, part, "")
+{
+    return arg.contains(part);
+}
+
+/// Both fail the test when the file cannot be opened. Writing creates the folder.
+QByteArray ReadFile(const QString& path);
+void WriteFile(const QString& path, const QByteArray& content);
+
+/// Runs an outside program and gives what it printed. Any exit code but 0 fails the test.
+QString RunProgram(const QString& program, const QStringList& arguments);
+
+/// Runs Debian's Python, which has the packages that judge our files.
+QString RunPython(const QString& script, const QStringList& arguments = {});
