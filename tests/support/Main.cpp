@@ -1,3 +1,5 @@
+#include "standin/desktop/Desktop.h"
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
@@ -21,5 +23,6 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     const QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    standin::PrepareApplication();
     return RUN_ALL_TESTS();
 }

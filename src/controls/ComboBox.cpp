@@ -1,0 +1,74 @@
+#include "controls/ComboBox.h"
+
+#include "platform/Text.h"
+
+#include <QKeyEvent>
+
+TZq08ComboBox::TZq08ComboBox(QWidget* parent) : QComboBox(parent), Validating(this, /*nullable*/ false)
+{
+    // With a placeholder Qt does not choose the first item of its own accord.
+    setPlaceholderText(" ");
+    setSizeAdjustPolicy(AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    setMaxVisibleItems(16);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QComboBox::activated, this, &TZq08ComboBox::NoteOperatorChoice);
+}
+
+void TZq08ComboBox::SetItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+    ClearChoice();
+}
+
+bool TZq08ComboBox::Choose(const QString& code)
+{
+    const QString wanted = Trim(code);
+    int index = 0;
+    while (index < count() && Trim(CodeOf(itemText(index))) != wanted)
+        ++index;
+    ChooseIndex(index < count() ? index : -1);
+    return HasChoice();
+}
+
+void TZq08ComboBox::ChooseIndex(int index)
+{
+    setCurrentIndex(index);
+    knownIndex_ = currentIndex();
+    SetState(State::Settled);
+}
+
+void TZq08ComboBox::NoteOperatorChoice()
+{
+    if (std::exchange(knownIndex_, currentIndex()) == currentIndex())
+        return;
+    SetState(State::Changed);
+    emit Changed();
+}
+
+bool TZq08ComboBox::event(QEvent* event)
+{
+    return HandleValidationEvent(event) || QComboBox::event(event);
+}
+
+void TZq08ComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (Nullable() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        setCurrentIndex(-1);
+        NoteOperatorChoice();
+    } else {
+        QComboBox::keyPressEvent(event);
+    }
+}
+
+void TZq08ComboBox::wheelEvent(QWheelEvent* event)
+{
+    // A wheel turned in passing must not change what is about to be signed.
+    event->ignore();
+}
+
+bool TZq08ComboBox::IsEmptyEntry() const
+{
+    return !HasChoice() && count() > 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "host/Catalogue.h"
+
+namespace agreement_function {
+constexpr int kMaintainTemplate = 148200;
+constexpr int kQueryTemplates = 148201;
+constexpr int kSign = 148202;
+constexpr int kQueryAgreements = 148203;
+constexpr int kCorrect = 148204;
+constexpr int kCancel = 148205;
+} // namespace agreement_function
+
+/// The request routine of each of the six functions.
+int CallAgreementFunc(TBusiForm& form, int functionNo, int sysNode, bool showError);

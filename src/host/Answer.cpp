@@ -1,0 +1,100 @@
+#include "host/Answer.h"
+
+#include "host/Tools.h"
+#include "platform/Errors.h"
+#include "platform/Gbk.h"
+#include "platform/Text.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsAbsent(const Row& row, const char* name, const ReadRule& rule)
+{
+    return rule.optional && !row.Has(name);
+}
+
+} // namespace
+
+bool Row::Has(const char* name) const
+{
+    for (int i = 0; reader_ && i < reader_->GetFieldCount(); ++i) {
+        if (reader_->Field(i).GetName() == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+QVariant Row::Value(const char* name) const
+{
+    if (!reader_ || reader_->Eof())
+        throw Error(QString("应答中没有记录，无法读取%1").arg(name));
+    return reader_->Field(QString::fromLatin1(name)).GetValue();
+}
+
+QString Row::Text(const char* name) const
+{
+    return VarToStrZ(Value(name));
+}
+
+char Row::Char(const char* name) const
+{
+    return FirstChar(Text(name));
+}
+
+int Row::Int(const char* name) const
+{
+    const QString text = Text(name);
+    return IsBlank(text) ? 0 : StrToInt(text);
+}
+
+double Row::Real(const char* name) const
+{
+    const QString text = Text(name);
+    const double value = IsBlank(text) ? 0 : StrToFloatDef(text, NAN);
+    if (std::isnan(value))
+        throw Error(QString("“%1”不是有效的数值").arg(text));
+    return value;
+}
+
+int Row::IntOr(const char* name, int fallback) const
+{
+    return StrToIntDef(Text(name), fallback);
+}
+
+AnswerRows::Iterator AnswerRows::begin() const
+{
+    if (reader_)
+        reader_->First();
+    return {reader_};
+}
+
+void ReadValue(const Row& row, const char* name, const ReadRule& rule, QString& member)
+{
+    member = IsAbsent(row, name, rule) ? QString() : row.Text(name);
+    if (rule.trimmed)
+        member = Trim(member);
+    if (rule.width > 0)
+        member = GbkLeft(member, rule.width);
+}
+
+void ReadValue(const Row& row, const char* name, const ReadRule& rule, char& member)
+{
+    member = IsAbsent(row, name, rule) ? '\0' : row.Char(name);
+}
+
+void ReadValue(const Row& row, const char* name, const ReadRule& rule, int& member)
+{
+    if (IsAbsent(row, name, rule))
+        member = rule.fallback;
+    else
+        member = rule.lenient ? row.IntOr(name, rule.fallback) : row.Int(name);
+}
+
+void ReadValue(const Row& row, const char* name, const ReadRule& rule, double& member)
+{
+    if (IsAbsent(row, name, rule))
+        member = rule.fallback;
+    else
+        member = rule.lenient ? StrToFloatDef(row.Text(name), rule.fallback) : row.Real(name);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "contract/Channel.h"
+
+#include <iterator>
+#include <span>
+#include <variant>
+
+/// The row on which an answer reader stands. Reading a field that the answer lacks raises, and so does
+/// reading when there is no row.
+class Row {
+public:
+    explicit Row(const TBiz2Unpacker* reader) : reader_(reader) {}
+
+    bool Has(const char* name) const;
+    QVariant Value(const char* name) const;
+    /// Up to its first character 0.
+    QString Text(const char* name) const;
+    /// The character 0 for an empty value.
+    char Char(const char* name) const;
+    /// 0 for a blank value; raises for any other that is no number.
+    int Int(const char* name) const;
+    double Real(const char* name) const;
+    int IntOr(const char* name, int fallback) const;
+
+private:
+    const TBiz2Unpacker* reader_;
+};
+
+/// The rows of a form's last answer. They are gone with the form's next request, so read them at once.
+class AnswerRows {
+public:
+    struct Iterator {
+        TBiz2Unpacker* reader;
+
+        Row operator*() const { return Row(reader); }
+        void operator++() { reader->Next(); }
+        bool operator==(std::default_sentinel_t) const { return !reader || reader->Eof(); }
+    };
+
+    /// Null stands for no answer at all.
+    explicit AnswerRows(TBiz2Unpacker* reader) : reader_(reader) {}
+
+    int Count() const { return reader_ ? reader_->GetRecordCount() : 0; }
+    bool IsEmpty() const { return Count() == 0; }
+    Row First() const { return *begin(); }
+
+    Iterator begin() const;
+    static std::default_sentinel_t end() { return {}; }
+
+private:
+    TBiz2Unpacker* reader_;
+};
+
+/// How an answer's value becomes a member, beyond what the member's type says.
+struct ReadRule {
+    int width = 0;         ///< cut a text to so many GBK bytes
+    bool trimmed = false;  ///< trim a text
+    bool optional = false; ///< a missing field gives an empty member
+    bool lenient = false;  ///< a value that is no number gives `fallback`
+    int fallback = 0;
+};
+
+void ReadValue(const Row& row, const char* name, const ReadRule& rule, QString& member);
+void ReadValue(const Row& row, const char* name, const ReadRule& rule, char& member);
+void ReadValue(const Row& row, const char* name, const ReadRule& rule, int& member);
+void ReadValue(const Row& row, const char* name, const ReadRule& rule, double& member);
+
+/// One member of a record and the answer field that fills it. A record states its fields once, in a list:
+///     constexpr RecordField<TStock> kStockFields[] = {
+///         RECORD_FIELD(TStock, stock_code),
+///         RECORD_FIELD(TStock, stock_name, .trimmed = true),
+///     };
+template <class Record>
+struct RecordField {
+    const char* name;
+    std::variant<QString Record::*, char Record::*, int Record::*, double Record::*> member;
+    ReadRule rule;
+};
+
+// clang-format off
+#define RECORD_FIELD(Record, field, ...) {#field, &Record::field, {__VA_ARGS__}}
+// clang-format on
+
+/// Fills the listed members and leaves the others. When a field cannot be read the record stays as it was.
+template <class Record>
+void ReadInto(Record& record, const Row& row,
+              std::type_identity_t<std::span<const RecordField<Record>>> fields)
+{
+    Record read = record;
+    for (const RecordField<Record>& field : fields)
+        std::visit([&](auto member) { ReadValue(row, field.name, field.rule, read.*member); }, field.member);
+    record = std::move(read);
+}
+
+template <class Record, std::size_t Count>
+Record ReadRecord(const Row& row, const RecordField<Record> (&fields)[Count])
+{
+    Record record;
+    ReadInto(record, row, fields);
+    return record;
+}

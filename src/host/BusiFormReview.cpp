@@ -1,0 +1,210 @@
+#include "host/BusiForm.h"
+
+#include "host/Tools.h"
+#include "host/UFaceAudit.h"
+#include "platform/Boxes.h"
+#include "platform/Gbk.h"
+#include "platform/Text.h"
+
+namespace {
+
+using namespace field;
+
+constexpr int kReviewFunction = 121000;
+constexpr char kAskOnly = '0';
+constexpr char kSubmit = '1';
+
+// The values of audit_action.
+constexpr const char* kNotReviewed = "0";
+constexpr const char* kFaceReviewed = "2";
+constexpr const char* kPreCheck = "4";
+
+/// The beginning of the review request: each field carries the named parameter of its name.
+constexpr FieldDef kReviewedValues[] = {
+    kOpBranchNo,
+    kOperatorNo,
+    kUserType,
+    kMenuId,
+    kFunctionId,
+    kBranchNo,
+    Str("money_type", 3),
+    Int("risk_level"),
+    kAuditAction,
+    Str("fund_account", 18),
+    Str("client_id", 18),
+    Int("client_group"),
+    Int("room_code"),
+    Str("stock_account", 15),
+    Str("exchange_type", 4),
+    Str("stock_code", 6),
+    Float("stock_price", 3),
+    Float("occur_amount", 2),
+    Float("occur_balance", 2),
+    Int("pre_serial_no"),
+    Float("asset", 2),
+    Float("market_value", 2),
+};
+
+struct FaceReview {
+    int processId = 0;
+    QString supervisor;
+};
+
+/// From a text such as "需要临柜复核[process_id=17,operator=9001]".
+FaceReview ParseFaceReview(const QString& errorInfo)
+{
+    FaceReview review;
+    int equalsSigns = 0;
+    qsizetype valueStart = 0;
+    for (qsizetype i = 0; i < errorInfo.size(); ++i) {
+        if (errorInfo[i] == '=') {
+            ++equalsSigns;
+            valueStart = i + 1;
+        } else if (equalsSigns == 1 && errorInfo[i] == ',') {
+            review.processId = StrToInt(errorInfo.mid(valueStart, i - valueStart));
+        } else if (equalsSigns == 2 && errorInfo[i] == ']') {
+            review.supervisor = errorInfo.mid(valueStart, i - valueStart);
+        }
+    }
+    return review;
+}
+
+/// From a text that ends as in "[audit_level=2]"; -1 for any other.
+int MissingReviewLevel(const QString& errorInfo)
+{
+    const qsizetype equalsSign = errorInfo.lastIndexOf('=');
+    QString level = equalsSign < 0 ? QString() : errorInfo.mid(equalsSign + 1);
+    level.chop(1);
+    return StrToIntDef(level, -1);
+}
+
+} // namespace
+
+int TBusiForm::CheckAudit(int functionNo, bool showError, bool showLevelMsg)
+{
+    RequireIdle();
+    if (NeedsClientEvaluation(functionNo))
+        pendingRatingFunction_ = functionNo;
+    if (!auditionList_ || !auditionList_->NeedsReview(functionNo))
+        return 0;
+
+    bool faceReviewed = GetFieldValue("audit_action", 'S').toString().startsWith(kFaceReviewed);
+    SetFieldValue("function_id", functionNo);
+    int result = AskReview(showError);
+    if (result == kFaceReviewNeeded && AskSupervisor()) {
+        faceReviewed = true;
+        SetFieldValue("audit_action", kFaceReviewed);
+        result = AskReview(showError);
+    }
+    if (result == kReviewPending)
+        result = SubmitBackOfficeReview(functionNo, faceReviewed, showError, showLevelMsg);
+    return result;
+}
+
+int TBusiForm::AskReview(bool showError)
+{
+    const int result = SendAuditRequest(kAskOnly);
+    if (showError && result != 0 && result != kFaceReviewNeeded && result != kReviewPending)
+        ShowErrorInfo();
+    return result;
+}
+
+bool TBusiForm::AskSupervisor()
+{
+    const FaceReview review = ParseFaceReview(Trim(Answer().First().Text("error_info")));
+    return TfrmFaceAudit(*this, review.supervisor, review.processId).ShowModal();
+}
+
+int TBusiForm::SubmitBackOfficeReview(int functionNo, bool faceReviewed, bool showError, bool showLevelMsg)
+{
+    // The back office is not to be bothered with an operation that the counter would refuse anyway.
+    SetFieldValue("audit_action", kPreCheck);
+    if (const int refusal = SendAllFields(functionNo); refusal != 0)
+        return refusal;
+
+    SetFieldValue("audit_action", faceReviewed ? kFaceReviewed : kNotReviewed);
+    const int result = SendAuditRequest(kSubmit);
+    if (result == kReviewPending && showLevelMsg) {
+        const int level = MissingReviewLevel(Trim(Answer().First().Text("error_info")));
+        ShowMessageBox("本操作需要第" + QString::number(level) + "级复核后才能执行！", "警告!",
+                       box::kIconInformation);
+    } else if (result != 0 && result != kReviewPending && showError) {
+        ShowErrorInfo();
+    }
+    return result;
+}
+
+/// Packs every named parameter but one as a string field.
+void TBusiForm::PackFields(const QString& except)
+{
+    constexpr int kShortValue = 256;
+    constexpr int kLongValue = 2000;
+    TBiz2Packer& packer = BeginRequest();
+    for (const auto& [name, value] : fields_) {
+        if (name != except)
+            packer.AddStrField(name, GbkLength(value.toString()) < kShortValue ? kShortValue : kLongValue);
+    }
+    for (const auto& [name, value] : fields_) {
+        if (name != except)
+            packer.FieldByName(name).SetValue(value);
+    }
+    packer.EndPack();
+}
+
+int TBusiForm::SendAuditRequest(char auditCheck)
+{
+    PackFields("op_content");
+    const QByteArray businessData(GetBiz2Packer().GetBuffer(), GetBiz2Packer().GetBufferLength());
+
+    Request request(*this, kReviewFunction, kReviewedValues);
+    for (const FieldDef& field : kReviewedValues)
+        request.Set(field.name, GetFieldValue(field.name, field.type == FieldDef::String ? 'S' : 'I'));
+    request.Char("audit_check", auditCheck)
+        .Str("dll_name", 32, moduleName_)
+        .Str("op_content", 2000, GetFieldValue("op_content", 'S'))
+        .Raw("business_data", static_cast<int>(businessData.size()), businessData)
+        .Pack();
+    Address(GetFieldValue("branch_no", 'I').toInt(), kReviewFunction, 0);
+    return SendAndReceive(0, false);
+}
+
+int TBusiForm::SendAllFields(int functionNo)
+{
+    PackFields({});
+    Address(GetFieldValue("branch_no", 'I').toInt(), functionNo, GetFieldValue("sysnode_id", 'I').toInt());
+    return SendAndReceive(0, true);
+}
+
+int TBusiForm::CallFunctionWithAudit(int functionNo, const AuditOptions& options)
+{
+    InitBusiFields();
+    const int sysNode = options.sysNode != 0 ? options.sysNode : GetCommonInfo().SysID;
+
+    // The review's own requests need the request builder, so a second reader keeps the caller's request.
+    const Borrowed<TBiz2Unpacker> built = Borrow<TBiz2Unpacker>();
+    built->Open(GetBiz2Packer().GetBuffer(), GetBiz2Packer().GetBufferLength());
+    int branchNo = 0;
+    for (int i = 0; i < built->GetFieldCount(); ++i) {
+        const TBiz2Field& field = built->Field(i);
+        SetFieldValue(field.GetName(), field.GetValue());
+        if (field.GetName() == "branch_no")
+            branchNo = field.GetValue().toInt();
+    }
+    SetFieldValue("function_id", functionNo);
+    SetFieldValue("sysnode_id", sysNode);
+    if (const int refusal = CheckAudit(functionNo, options.showError, options.showLevelMsg); refusal != 0)
+        return refusal;
+
+    TBiz2Packer& packer = BeginRequest();
+    packer.CopyLayoutFrom(*built);
+    for (int i = 0; i < built->GetFieldCount(); ++i)
+        packer.FieldByName(built->Field(i).GetName()).SetValue(built->Field(i).GetValue());
+    packer.EndPack();
+    Address(branchNo, functionNo, sysNode);
+    return SendAndReceive(options.timeout, options.showError);
+}
+
+bool TBusiForm::NeedsClientEvaluation(int functionNo) const
+{
+    return FirstChar(GetCommonInfo().Functions.GetFunctionFlags(functionNo)) == '1';
+}

@@ -1,0 +1,26 @@
+#include "host/Catalogue.h"
+
+#include "host/BusiForm.h"
+#include "platform/Boxes.h"
+
+int CallCatalogued(TBusiForm& form, Catalogue catalogue, int functionNo, int sysNode, bool showError)
+{
+    for (const CatalogueEntry& entry : catalogue) {
+        if (entry.functionNo == functionNo) {
+            return Request(form, functionNo, entry.header)
+                .Fields(entry.body)
+                .Send({.sysNode = sysNode, .showError = showError, .fill = true, .timeout = entry.timeout});
+        }
+    }
+    WarningDialog("客户端接口中找不到功能" + QString::number(functionNo) + "的定义");
+    return kRequestFailed;
+}
+
+int ExecFlow(TBusiForm& form, Dispatcher* dispatch, int functionNo, bool showError, bool check)
+{
+    if (check) {
+        if (const int refusal = form.CheckAudit(functionNo, /*showError*/ true, /*showLevelMsg*/ true))
+            return refusal;
+    }
+    return functionNo == 0 ? 0 : dispatch(form, functionNo, 0, showError);
+}

@@ -1,0 +1,27 @@
+#include "module/Entries.h"
+
+namespace {
+
+template <class Form>
+QWidget* Create(QWidget* owner)
+{
+    return new Form(owner);
+}
+
+constexpr Entry kEntries[] = {
+    {"FrmAgreeModel", "电子协议模板设置", 621801, nullptr},
+
+    {"FrmAgreeSign", "电子协议签署", 621802, nullptr},
+    {"FrmAgreementUpdate", "电子协议补签", 621803, nullptr},
+    {"FrmAgreementCancel", "电子协议取消", 621804, nullptr},
+
+    {"FrmEtfAgreeAsign", "ETF协议签署", 622701, nullptr},
+    {"FrmetfAgreementCancel", "ETF协议注销", 622702, nullptr},
+};
+
+} // namespace
+
+std::span<const Entry> Entries()
+{
+    return kEntries;
+}

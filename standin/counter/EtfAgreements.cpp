@@ -1,0 +1,7 @@
+#include "standin/counter/Functions.h"
+
+namespace standin {
+
+void ServeEtfAgreements(Counter& /*counter*/) {}
+
+} // namespace standin

@@ -1,0 +1,164 @@
+#include "standin/desktop/Services.h"
+
+#include "platform/IniFile.h"
+#include "standin/counter/Database.h"
+
+namespace standin {
+namespace {
+
+/// A service that answers from the counter's tables.
+template <class Interface>
+class TableService : public Interface {
+public:
+    explicit TableService(Database& database) : database_(database) {}
+
+protected:
+    Database& Data() { return database_; }
+
+private:
+    Database& database_;
+};
+
+class Dictionary : public TableService<IDictionary> {
+public:
+    using TableService::TableService;
+
+    QString GetItems(const QString& key, int flag) override { return GetAllowedItems(key, {}, flag); }
+
+    QString GetAllowedItems(const QString& key, const QString& allowedCodes, int /*flag*/) override
+    {
+        constexpr const char* kSql = R"(
+            SELECT code || '|' || caption FROM dictionary
+            WHERE key = :key AND (:allowed = '' OR instr(',' || :allowed || ',', ',' || code || ',') > 0)
+            ORDER BY rowid)";
+        return Data().Column(kSql, {{"key", key}, {"allowed", allowedCodes}}).join('\n');
+    }
+
+    QString GetCaption(const QString& key, const QString& code) override
+    {
+        constexpr const char* kSql = "SELECT caption FROM dictionary WHERE key = :key AND code = :code";
+        return Data().Value(kSql, {{"key", key}, {"code", code}}).toString();
+    }
+
+    QString GetFieldCaption(const QString& name) override { return GetCaption("field", name); }
+};
+
+class BranchList : public TableService<IBranchList> {
+public:
+    using TableService::TableService;
+
+    QString GetBranchName(int branchNo) override
+    {
+        return Data()
+            .Value("SELECT branch_name FROM branches WHERE branch_no = :no", {{"no", branchNo}})
+            .toString();
+    }
+
+    QString GetBranchNoList() override
+    {
+        return Data().Column("SELECT branch_no FROM branches WHERE listed").join(',');
+    }
+};
+
+class BusinessList : public TableService<IBusinessList> {
+public:
+    using TableService::TableService;
+
+    QString GetBusinessName(int kind) override
+    {
+        return Dictionary(Data()).GetCaption("business_flag", QString::number(kind));
+    }
+};
+
+/// The index of a function is its row in the table.
+class Functions : public TableService<IFunctions> {
+public:
+    using TableService::TableService;
+
+    char GetFunctionRight(int functionNo, const QString& /*operCode*/, int /*branchNo*/) override
+    {
+        constexpr const char* kSql = "SELECT password_kind FROM functions WHERE function_no = :no";
+        const QByteArray kind = Data().Value(kSql, {{"no", functionNo}}).toByteArray();
+        return kind.isEmpty() ? '0' : kind[0];
+    }
+
+    int IndexOfFunction(int functionNo) override
+    {
+        const QVariant row =
+            Data().Value("SELECT rowid FROM functions WHERE function_no = :no", {{"no", functionNo}});
+        return row.isValid() ? row.toInt() : -1;
+    }
+
+    QString GetFunctionFlags(int index) override
+    {
+        return Data().Value("SELECT flags FROM functions WHERE rowid = :row", {{"row", index}}).toString();
+    }
+};
+
+class AuditionList : public TableService<IAuditionList> {
+public:
+    using TableService::TableService;
+
+    int Count() override { return Data().Value("SELECT count(*) FROM functions").toInt(); }
+
+    bool NeedsReview(int functionNo) override
+    {
+        return Data()
+            .Value("SELECT reviewed FROM functions WHERE function_no = :no", {{"no", functionNo}})
+            .toBool();
+    }
+};
+
+class PersonalData : public INamedValues {
+public:
+    explicit PersonalData(QString settingsFile) : settingsFile_(std::move(settingsFile)) {}
+
+    QVariant GetValue(const QString& key) override
+    {
+        return IniFile(settingsFile_).ReadString(kPersonalData, key);
+    }
+
+private:
+    QString settingsFile_;
+};
+
+class NamedVar : public INamedValues {
+public:
+    explicit NamedVar(QString stationFolder) : stationFolder_(std::move(stationFolder)) {}
+
+    QVariant GetValue(const QString& key) override { return key == "AppDir" ? stationFolder_ : QVariant(); }
+
+private:
+    QString stationFolder_;
+};
+
+class CommandLine : public ICommandLine {
+public:
+    explicit CommandLine(QString settingsFile) : settingsFile_(std::move(settingsFile)) {}
+
+    QString Text() override { return IniFile(settingsFile_).ReadString("Desktop", "CommandLine"); }
+
+private:
+    QString settingsFile_;
+};
+
+} // namespace
+
+void OfferLists(Services& services, Database& database)
+{
+    services.Offer<Dictionary>(IDictionary::kName, database);
+    services.Offer<BranchList>(IBranchList::kName, database);
+    services.Offer<BusinessList>(IBusinessList::kName, database);
+    services.Offer<Functions>(IFunctions::kName, database);
+    services.Offer<AuditionList>(IAuditionList::kName, database);
+}
+
+void OfferLogin(Services& services, const QString& stationFolder)
+{
+    const QString settingsFile = stationFolder + "Desktop.ini";
+    services.Offer<PersonalData>(INamedValues::kPersonalData, settingsFile);
+    services.Offer<NamedVar>(INamedValues::kNamedVar, stationFolder);
+    services.Offer<CommandLine>(ICommandLine::kName, settingsFile);
+}
+
+} // namespace standin

@@ -1,0 +1,84 @@
+#include "support/Desk.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int kReviewed = 148202;
+
+class Review : public FormTest {
+protected:
+    Review()
+    {
+        desktop.CentralCounter().Serve(
+            {{kReviewed, "INSERT INTO operator_log (client_id) VALUES (:client_id)"}});
+    }
+
+    int SendFor(const demo::Client& client)
+    {
+        Request request(form, kReviewed, header::kShort);
+        request.Str("client_id", 18, client.id).Str("remark", 20, kNoValue).Str("op_content", 2000, "签署");
+        return request.SendWithAudit({.showError = true, .showLevelMsg = true});
+    }
+
+    QStringList Recorded() { return counter.Column("SELECT client_id FROM operator_log"); }
+};
+
+TEST_F(Review, AnUnlistedFunctionIsNotReviewedButMayStillBeRated)
+{
+    counter.Sql("UPDATE functions SET reviewed = 0");
+    EXPECT_EQ(SendFor(demo::kFaceReviewed), 0);
+    EXPECT_THAT(counter.Functions(), ElementsAre(kReviewed));
+    EXPECT_EQ(form.TakePendingRatingFunction(), kReviewed);
+    EXPECT_EQ(form.TakePendingRatingFunction(), -1);
+}
+
+TEST_F(Review, SupervisorApprovesAndTheRequestGoesOutAsBuilt)
+{
+    clerk.Expect("临柜复核")
+        .Then([&] { EXPECT_EQ(clerk.Text("hedOperator"), demo::kSupervisor); })
+        .Enter("hedPassword", demo::kSupervisorPassword)
+        .Key(Qt::Key_Return);
+    EXPECT_EQ(SendFor(demo::kFaceReviewed), 0);
+
+    EXPECT_THAT(counter.Functions(), ElementsAre(121000, 121042, 121000, kReviewed));
+    EXPECT_EQ(counter.Last(121000).Text("audit_action"), "2");
+    EXPECT_EQ(
+        counter.Last(kReviewed).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S64=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=148202, "
+        "client_id S18=80009, remark S20, op_content S2000=签署");
+    EXPECT_EQ(counter.Last(kReviewed).branchNo, 0);
+    EXPECT_THAT(Recorded(), ElementsAre(demo::kFaceReviewed.id));
+}
+
+TEST_F(Review, OkIsNoApprovalUnlessTheCounterAcceptedWhatStandsInTheDialog)
+{
+    clerk.Expect("临柜复核")
+        .Press("hbtnOK")
+        .Enter("hedPassword", "wrong")
+        .Press("hbtnOK")
+        .Enter("hedPassword", demo::kSupervisorPassword)
+        .Enter("hedOperator", "9002")
+        .Press("hbtnOK")
+        .Key(Qt::Key_Escape);
+    clerk.Expect("复核柜员或密码错误").Dismiss();
+
+    EXPECT_EQ(SendFor(demo::kFaceReviewed), kFaceReviewNeeded);
+    EXPECT_THAT(counter.Requests(kReviewed), IsEmpty());
+}
+
+TEST_F(Review, BackOfficeGetsAPreCheckedOperationAndNothingIsRecorded)
+{
+    clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();
+    EXPECT_EQ(SendFor(demo::kBackOfficeReviewed), kReviewPending);
+
+    EXPECT_THAT(counter.Functions(), ElementsAre(121000, kReviewed, 121000));
+    EXPECT_THAT(counter.Last(kReviewed).Dump(), HasText("audit_action S256=4"));
+    EXPECT_THAT(counter.Last(121000).Dump(), HasText("audit_action S1=0"));
+    EXPECT_THAT(counter.Column("SELECT op_content FROM pending_reviews"), ElementsAre("签署"));
+    EXPECT_THAT(Recorded(), IsEmpty());
+}
+
+} // namespace

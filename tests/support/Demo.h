@@ -1,0 +1,40 @@
+#pragma once
+
+/// The demo data of a new station.
+namespace demo {
+
+struct Client {
+    const char* id;
+    const char* account;
+    const char* name;
+};
+
+constexpr int kBranch = 8;
+constexpr const char* kOperator = "8001";
+constexpr const char* kOperatorPassword = "demo8001";
+constexpr const char* kSupervisor = "9001";
+constexpr const char* kSupervisorPassword = "888888";
+/// The trade password of every client.
+constexpr const char* kPassword = "123456";
+
+// Of the operator's own branch.
+constexpr Client kIndividual{"80001", "100001", "张明远"};
+constexpr const char* kSecondAccount = "100002"; ///< of kIndividual
+constexpr Client kInstitution{"80002", "100003", "云岭机械"};
+constexpr Client kFrozen{"80003", "100004", "周海宁"};
+constexpr Client kStatusF{"80004", "100005", "吴静姝"};
+constexpr Client kWithoutSignatureRight{"80005", "100006", "郑启航"};
+constexpr Client kWithFormalities{"80006", "100007", "孙若兰"};
+constexpr Client kRatingExpires{"80007", "100008", "何松年"};
+constexpr Client kWithNotices{"80008", "100009", "王珅"};
+constexpr Client kFaceReviewed{"80009", "100010", "冯雅琴"};
+constexpr Client kBackOfficeReviewed{"80010", "100011", "许文博"};
+
+// Of branch 9, in the operator's zone.
+constexpr Client kVisitor{"90001", "200001", "李思源"};
+constexpr Client kVisitingInstitution{"90002", "200002", "西岭贸易"};
+
+// Of branch 12, in another zone.
+constexpr Client kFromOtherZone{"120001", "300001", "高远山"};
+
+} // namespace demo

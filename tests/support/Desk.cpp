@@ -1,0 +1,58 @@
+#include "support/Desk.h"
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+/// The module is linked into the test, so that its classes can be reached as well.
+constexpr standin::ModuleExports kLinkedModule{BizInit,        BizUninit,       BizGetCategory,
+                                               BizGetAllEntry, BizGetLayout,    BizEntry,
+                                               BizExecFlow,    BizGetModalForm, BizGetDevInfo};
+
+} // namespace
+
+Desk::Desk()
+    : startFolder_(QDir::currentPath()),
+      desktop(station_.path(), kLinkedModule),
+      counter(desktop.HostServices().Offer<CounterProbe>(IK7Comm::kName, desktop)),
+      clerk(desktop)
+{
+    desktop.show();
+    QApplication::setActiveWindow(&desktop);
+}
+
+Desk::~Desk()
+{
+    clerk.CheckAllCame();
+    desktop.ClosePages();
+    EXPECT_EQ(desktop.Pool().LentCount(), 0) << "objects were not given back to the pool";
+    // Reading a card leaves the process in a folder of the station.
+    QDir::setCurrent(startFolder_);
+}
+
+TBusiForm& Desk::Opened(QWidget* form)
+{
+    if (!form)
+        throw std::runtime_error("the form did not open");
+    Clerk::Settle();
+    return dynamic_cast<TBusiForm&>(*form);
+}
+
+TBusiForm& Desk::Open(const QString& entry)
+{
+    return Opened(desktop.Open(entry));
+}
+
+QString Desk::StationFile(const QString& name) const
+{
+    return RealPath(desktop.ExecutableFolder() + name);
+}
+
+void Desk::SetIni(const QString& file, const QString& section, const QString& key, const QString& value) const
+{
+    EXPECT_TRUE(IniFile(StationFile(file)).WriteString(section, key, value));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "support/Clerk.h"
+#include "support/CounterProbe.h"
+#include "support/Demo.h"
+#include "support/ProbeForm.h"
+#include "support/Testing.h"
+
+#include <QTemporaryDir>
+
+/// A new station with the real stand-in desktop and counter, the module, and a clerk to work it. When it
+/// ends, every expected window must have come and every borrowed object must be back in the pool.
+class Desk {
+public:
+    Desk();
+    ~Desk();
+    Q_DISABLE_COPY_MOVE(Desk)
+
+    /// Opens an entry as its menu item does.
+    TBusiForm& Open(const QString& entry);
+
+    /// Docks a form of the test's own.
+    template <class Form = ProbeForm>
+    Form& Dock(int menuId = ProbeForm::kMenuId)
+    {
+        return dynamic_cast<Form&>(
+            Opened(desktop.OpenPage(menuId, [](QWidget* owner) { return new Form(owner); })));
+    }
+
+    /// The real path of a file in the station, such as "Trade\\uservouc.ini".
+    QString StationFile(const QString& name) const;
+    void SetIni(const QString& file, const QString& section, const QString& key, const QString& value) const;
+
+private:
+    static TBusiForm& Opened(QWidget* form);
+
+    const QString startFolder_;
+    const QTemporaryDir station_;
+
+public:
+    standin::Desktop desktop;
+    CounterProbe& counter;
+    Clerk clerk;
+};
+
+class DeskTest : public testing::Test, public Desk {};
+
+/// A desk with a ProbeForm open.
+class FormTest : public DeskTest {
+public:
+    ProbeForm& form = Dock();
+};
