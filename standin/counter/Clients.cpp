@@ -17,6 +17,12 @@ void ServeClients(Counter& counter)
 {
     const Refusal noSuchClient{143001, "客户不存在"};
     counter.Serve({
+        {110006, R"(
+            SELECT branch_no, char_config, int_config, str_config FROM sys_config
+            WHERE config_no = :config_no AND branch_no IN (0, :branch_no)
+              AND (:company_type = '' OR company_type = :company_type)
+            ORDER BY branch_no, rowid)"},
+        {110002, "SELECT * FROM sys_args"},
         {143011, R"(
             SELECT * FROM clients
             WHERE client_id = coalesce(nullif(:client_id, ''),
