@@ -53,7 +53,7 @@ void TBusiForm::RegisterHotKeys()
 
 void TBusiForm::ReleaseHotKeys()
 {
-    for (const int id : {kCloseKeyId, kDeputyKeyId, kClientFileKeyId})
+    for (const int id : {kCloseKeyId, kDeputyKeyId, kClientFileKeyId, kClientLayoutKeyId})
         ReleaseHotKey(id);
 }
 

@@ -56,14 +56,17 @@ QString GetDelimitedField(const QString& text, QChar separator, int n)
     return n < 1 ? QString() : text.section(separator, n - 1, n - 1);
 }
 
+// A cut that would split a character leaves it out and fills its place, so that columns stay aligned.
 QString PadLeft(const QString& text, char fill, int width)
 {
-    return Fill(text, fill, width) + GbkLeft(text, width);
+    const QString kept = GbkLeft(text, width);
+    return Fill(kept, fill, width) + kept;
 }
 
 QString PadRight(const QString& text, char fill, int width)
 {
-    return GbkLeft(text, width) + Fill(text, fill, width);
+    const QString kept = GbkLeft(text, width);
+    return kept + Fill(kept, fill, width);
 }
 
 QString PadLeftStr(const QString& text, const QString& fill, int width)
