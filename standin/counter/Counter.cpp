@@ -93,8 +93,9 @@ Counter::Counter(const QString& stationFolder)
     if (database_.Value("SELECT count(*) FROM sqlite_schema").toInt() == 0)
         FillNewDatabase();
 
-    for (const auto serve : {ServeReviews, ServeClients, ServeReferenceData, ServeTemplates,
-                             ServeVerification, ServeProofs, ServeAgreements, ServeEtfAgreements}) {
+    for (const auto serve :
+         {ServeReviews, ServeClients, ServeReferenceData, ServeTemplates, ServeVerification, ServeProofs,
+          ServeAgreements, ServeEtfAgreements, ServeFileStore}) {
         serve(*this);
     }
 }

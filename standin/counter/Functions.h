@@ -22,4 +22,6 @@ void ServeAgreements(Counter& counter);
 
 void ServeEtfAgreements(Counter& counter);
 
+void ServeFileStore(Counter& counter);
+
 } // namespace standin
