@@ -17,6 +17,10 @@ public:
     /// False, and an empty control, when the file is missing or no such clip.
     bool Play(const QString& stationPath);
 
+    qsizetype FrameCount() const { return frames_.size(); }
+    /// Counted from 0.
+    qsizetype CurrentFrame() const { return frame_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -117,7 +117,9 @@ void HideWaitQuery()
         if (!window)
             continue;
         window->setEnabled(true);
+        // The window system activates it too, but only later, and the operation's caller goes on at once.
         window->activateWindow();
+        QApplication::setActiveWindow(window);
         if (focus)
             focus->setFocus();
     }
