@@ -14,6 +14,13 @@ char FirstCharOr(const QString& text, char fallback)
     return text.isEmpty() ? fallback : FirstChar(text);
 }
 
+/// The layout form's name is "M" and the menu number.
+int MenuIdOf(ILayoutForm* layout)
+{
+    const QWidget* control = layout ? layout->GetLayoutControl() : nullptr;
+    return control ? StrToIntDef(control->objectName().mid(1), 0) : 0;
+}
+
 } // namespace
 
 TAppForm::~TAppForm()
@@ -85,7 +92,7 @@ void TAppForm::LoadCommonInfo()
 
     TRCommonInfo& info = commonInfo_;
     info.BranchNo = number("BranchNo");
-    info.MenuID = StrToIntDef(GetLayoutForm()->GetLayoutControl()->objectName().mid(1), 0);
+    info.MenuID = MenuIdOf(GetLayoutForm());
     info.OperCode = text("OperCode");
     info.OperName = text("OperName");
     info.Password = text("Password");

@@ -15,9 +15,9 @@ constexpr standin::ModuleExports kLinkedModule{BizInit,        BizUninit,       
 
 } // namespace
 
-Desk::Desk()
+Desk::Desk(const QList<StationCopy>& files)
     : startFolder_(QDir::currentPath()),
-      desktop(station_.path(), kLinkedModule),
+      desktop(Prepared(station_.path(), files), kLinkedModule),
       counter(desktop.HostServices().Offer<CounterProbe>(IK7Comm::kName, desktop)),
       clerk(desktop)
 {
@@ -32,6 +32,13 @@ Desk::~Desk()
     EXPECT_EQ(desktop.Pool().LentCount(), 0) << "objects were not given back to the pool";
     // Reading a card leaves the process in a folder of the station.
     QDir::setCurrent(startFolder_);
+}
+
+QString Desk::Prepared(const QString& station, const QList<StationCopy>& files)
+{
+    for (const StationCopy& file : files)
+        WriteFile(station + '/' + QString(file.name).replace('\\', '/'), ReadFile(file.source));
+    return station;
 }
 
 TBusiForm& Desk::Opened(QWidget* form)

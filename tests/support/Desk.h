@@ -12,7 +12,13 @@
 /// ends, every expected window must have come and every borrowed object must be back in the pool.
 class Desk {
 public:
-    Desk();
+    /// A station file and the file to copy there before the desktop starts.
+    struct StationCopy {
+        QString name; ///< such as "Biz\\c_tolvane.rcc"
+        QString source;
+    };
+
+    explicit Desk(const QList<StationCopy>& files = {});
     ~Desk();
     Q_DISABLE_COPY_MOVE(Desk)
 
@@ -33,6 +39,7 @@ public:
 
 private:
     static TBusiForm& Opened(QWidget* form);
+    static QString Prepared(const QString& station, const QList<StationCopy>& files);
 
     const QString startFolder_;
     const QTemporaryDir station_;
