@@ -105,4 +105,28 @@ TEST_F(ClientContext, TheIdEditsShowTheClientsBranchOnTheRegisteredMessage)
     QToolTip::hideText();
 }
 
+TEST_F(ClientContext, TheDirectHeaderIsForTheClientsBranchAndLeavesTheFunctionOpen)
+{
+    form.SetClientBranch(9);
+    form.PackCommonHeader(143014).Str("client_id", 18, demo::kVisitor.id).Send({});
+    EXPECT_EQ(
+        counter.Last(143014).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_station S64=02-00-5E-10-00-08, "
+        "op_entrust_way S1=4, menu_id I=621899, function_id I, branch_no I=9, op_password S15=demo8001, "
+        "audit_action S1=0, client_id S18=90001");
+}
+
+TEST(ClientInput, IsFoundInAnIdEditAtAnyDepth)
+{
+    QWidget owner;
+    auto* group = new QWidget(&owner);
+    auto* edit = new TZq08IDEdit(new QWidget(group));
+    new QWidget(&owner);
+    EXPECT_FALSE(TBusiForm::HasIDInput(&owner));
+    edit->SetText("100001");
+    EXPECT_TRUE(TBusiForm::HasIDInput(&owner));
+    EXPECT_EQ(FindIDEdit(&owner), edit);
+    EXPECT_EQ(FindIDRZEdit(&owner), nullptr);
+}
+
 } // namespace
