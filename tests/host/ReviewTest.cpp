@@ -81,4 +81,43 @@ TEST_F(Review, BackOfficeGetsAPreCheckedOperationAndNothingIsRecorded)
     EXPECT_THAT(Recorded(), IsEmpty());
 }
 
+TEST_F(Review, TheReviewSeesEveryValueAndItsBusinessDataAllButTheContent)
+{
+    const QString shortText = QString(127, u'珅') + 'a';
+    const QString longText = QString(128, u'珅');
+    clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();
+    Request request(form, kReviewed, header::kShort);
+    request.Str("client_id", 18, demo::kBackOfficeReviewed.id)
+        .Str("short_text", 2000, shortText)
+        .Str("long_text", 2000, longText)
+        .Str("op_content", 2000, "签署");
+    EXPECT_EQ(request.SendWithAudit({.showError = true, .showLevelMsg = true}), kReviewPending);
+
+    const SentRequest review = counter.Requests(121000).first();
+    EXPECT_EQ(
+        review.Layout(),
+        "op_branch_no I, operator_no S18, user_type S1, menu_id I, function_id I, branch_no I, "
+        "money_type S3, risk_level I, audit_action S1, fund_account S18, client_id S18, client_group I, "
+        "room_code I, stock_account S15, exchange_type S4, stock_code S6, stock_price F3, "
+        "occur_amount F2, occur_balance F2, pre_serial_no I, asset F2, market_value F2, audit_check S1, "
+        "dll_name S32, op_content S2000, business_data R" +
+            QString::number(review.Value("business_data").toByteArray().size()));
+    EXPECT_EQ(review.Text("function_id"), "148202");
+    EXPECT_EQ(review.Text("client_id"), demo::kBackOfficeReviewed.id);
+    EXPECT_EQ(review.Text("audit_check"), "0");
+    EXPECT_EQ(review.Text("op_content"), "签署");
+    EXPECT_EQ(review.Text("money_type"), "");
+    EXPECT_EQ(review.Text("risk_level"), "0");
+
+    SentRequest business;
+    business.packet = *standin::Packet::Decode(review.Value("business_data").toByteArray());
+    EXPECT_EQ(business.Layout(),
+              "user_type S256, op_branch_no S256, operator_no S256, op_password S256, op_station S256, "
+              "op_entrust_way S256, menu_id S256, branch_no S256, audit_action S256, sysnode_id S256, "
+              "function_id S256, client_id S256, short_text S256, long_text S2000");
+    EXPECT_EQ(business.Text("op_password"), demo::kOperatorPassword);
+    EXPECT_EQ(business.Text("long_text"), longText);
+    EXPECT_EQ(counter.Requests(121000).last().Text("audit_check"), "1");
+}
+
 } // namespace
