@@ -62,4 +62,8 @@ constexpr FieldDef kShort[] = {kOpBranchNo,  kOperatorNo,   kUserType, kOpPasswo
 constexpr FieldDef kClientQuery[] = {kOpBranchNo,  kOperatorNo,   kUserType,   kOpPassword10,
                                      kOpStation64, kOpEntrustWay, kFunctionId, kMenuId};
 
+/// The open-fund functions: no user_type, the narrow password and station, menu_id before function_id.
+constexpr FieldDef kOpenFund[] = {kOpBranchNo,   kOperatorNo, kOpPassword10, kOpStation64,
+                                  kOpEntrustWay, kMenuId,     kFunctionId};
+
 } // namespace header

@@ -38,3 +38,19 @@ constexpr Client kVisitingInstitution{"90002", "200002", "西岭贸易"};
 constexpr Client kFromOtherZone{"120001", "300001", "高远山"};
 
 } // namespace demo
+
+namespace demo {
+
+// Product TAs by product type: '5' securities wealth management, '2' trust, '4' bank wealth management.
+constexpr const char* kSecumTa = "CS1";
+constexpr const char* kTrustTa = "XT1";
+constexpr const char* kBankWealthTa = "YH1";
+/// Of product type '5' too, and not to be offered: closed, or barred by its control string.
+constexpr const char* kClosedTa = "CS2";
+constexpr const char* kBarredTa = "CS3";
+
+/// kIndividual has two open-fund accounts here, the first numbered from "99"; kFrozen a frozen one only.
+constexpr const char* kFundCompany = "22";
+constexpr const char* kOtherFundCompany = "01";
+
+} // namespace demo

@@ -1,0 +1,95 @@
+#include "data/ClsProdArg.h"
+
+#include "host/BusiForm.h"
+#include "platform/Text.h"
+
+#include <QComboBox>
+
+namespace {
+
+constexpr int kProdArgQuery = 161101;
+constexpr int kProdCodeQuery = 161103;
+constexpr int kProdCodeTimeout = 5000;
+
+/// The character of ta_ctrlstr, counted from 1, that is '0' for a TA that may be offered.
+constexpr int kOfferedFlag = 43;
+
+constexpr RecordField<TProdArg> kProdArgFields[] = {
+    RECORD_FIELD(TProdArg, prodta_no),  RECORD_FIELD(TProdArg, prod_type),
+    RECORD_FIELD(TProdArg, ta_name),    RECORD_FIELD(TProdArg, ta_shortname),
+    RECORD_FIELD(TProdArg, ta_status),  RECORD_FIELD(TProdArg, agency_no),
+    RECORD_FIELD(TProdArg, ta_ctrlstr), RECORD_FIELD(TProdArg, init_date),
+};
+
+constexpr RecordField<TProdCode> kProdCodeFields[] = {
+    RECORD_FIELD(TProdCode, prodta_no),
+    RECORD_FIELD(TProdCode, prod_type),
+    RECORD_FIELD(TProdCode, prod_name),
+    RECORD_FIELD(TProdCode, prod_code),
+};
+
+} // namespace
+
+bool TProdArg::MayBeOffered() const
+{
+    return ta_status == '1' && ta_ctrlstr.size() >= kOfferedFlag && ta_ctrlstr[kOfferedFlag - 1] == '0';
+}
+
+void TProdArgList::Load(char prodType)
+{
+    Clear();
+    form_.InitBusiFields();
+    // Sent as filled from the named parameters, which hold no filter: the counter answers with every TA and
+    // the product type is chosen here.
+    Request request(form_, kProdArgQuery, header::kStandard);
+    request.Str("prod_type", 1, kNoValue).Str("prodta_no", 24, kNoValue);
+    if (request.Send({.showError = true, .fill = true}) != 0)
+        return;
+
+    for (const Row& row : form_.Answer()) {
+        if (prodType == ' ' || row.Char("prod_type") == prodType)
+            Add(ReadRecord(row, kProdArgFields));
+    }
+}
+
+TProdArg* TProdArgList::FindByTaNo(const QString& taNo) const
+{
+    return Find([&](const TProdArg& ta) { return ta.prodta_no == taNo; });
+}
+
+void TProdArgList::AddActiveTa(QComboBox& items, const QString& taNo) const
+{
+    TProdArg* ta =
+        Find([&](const TProdArg& t) { return Trim(t.prodta_no) == Trim(taNo) && t.MayBeOffered(); });
+    if (ta)
+        items.addItem(taNo + "|" + ta->ta_shortname, QVariant::fromValue(ta));
+}
+
+void TProdArgList::FillStrings(QComboBox& items) const
+{
+    for (TProdArg& ta : *this)
+        items.addItem(ta.prodta_no + "|" + ta.ta_shortname, QVariant::fromValue(&ta));
+}
+
+void TProdCodeList::Load(char prodType, const QString& taNo)
+{
+    Clear();
+    Request request(form_, kProdCodeQuery, header::kStandard);
+    request.Str("prodta_no", 24, taNo).Char("prod_type", prodType).Str("prod_code", 32, " ");
+    if (request.SendWithAudit({.showError = true, .timeout = kProdCodeTimeout}) != 0)
+        return;
+
+    for (const Row& row : form_.Answer())
+        Add(ReadRecord(row, kProdCodeFields));
+}
+
+TProdCode* TProdCodeList::FindByCode(const QString& prodCode) const
+{
+    return Find([&](const TProdCode& product) { return product.prod_code == prodCode; });
+}
+
+void TProdCodeList::FillStrings(QComboBox& items) const
+{
+    for (const TProdCode& product : *this)
+        items.addItem(product.prod_code + "|" + product.prod_name);
+}

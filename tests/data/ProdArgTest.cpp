@@ -1,0 +1,148 @@
+#include "support/Desk.h"
+
+#include "data/ClsProdArg.h"
+
+#include <QComboBox>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+QStringList Items(const QComboBox& items)
+{
+    QStringList texts;
+    for (int i = 0; i < items.count(); ++i)
+        texts.append(items.itemText(i));
+    return texts;
+}
+
+standin::Table TaRows(const QList<QStringList>& rows)
+{
+    standin::Table table{.columns = {"prodta_no", "prod_type", "ta_name", "ta_shortname", "ta_status",
+                                     "agency_no", "ta_ctrlstr", "init_date"}};
+    for (const QStringList& row : rows)
+        table.rows.append({row[0], row[1], "TA" + row[0], row[2], row[3], "", row[4], 20261229});
+    return table;
+}
+
+/// A control string whose character 43 is the one given.
+QString Control(char flag)
+{
+    return QString(42, '0') + flag + QString(21, '0');
+}
+
+class ProductLists : public FormTest {
+protected:
+    TProdArgList tas{form};
+    TProdCodeList products{form};
+    QComboBox items;
+};
+
+TEST_F(ProductLists, TasGoOutAsFilledFromTheNamedParameters)
+{
+    form.SetClientBranch(9);
+    form.SetFieldValue("prod_type", "2");
+    tas.Load('5');
+
+    // The named parameters were reset, and none of them names a filter.
+    EXPECT_EQ(
+        counter.Last(161101).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=161101, "
+        "branch_no I=9, audit_action S1=0, prod_type S1, prodta_no S24");
+    ASSERT_EQ(tas.Count(), 3);
+    EXPECT_EQ(tas.At(0).prodta_no, demo::kSecumTa);
+    EXPECT_EQ(tas.At(0).ta_name, "澜石证券资产管理有限公司");
+    EXPECT_EQ(tas.At(0).init_date, 20261229);
+
+    tas.FillStrings(items);
+    EXPECT_THAT(Items(items), ElementsAre("CS1|澜石资管", "CS2|北岸资管", "CS3|南湖资管"));
+    EXPECT_EQ(items.itemData(2).value<TProdArg*>(), &tas.At(2));
+}
+
+TEST_F(ProductLists, TheProductTypeIsTheFirstCharacterOfTheTas)
+{
+    counter.Answer(161101, TaRows({{"T1", "5", "a", "1", ""},
+                                   {"T2", "52", "b", "1", ""},
+                                   {"T3", "", "c", "1", ""},
+                                   {"T4", "2", "d", "1", ""}}));
+    const auto loaded = [&](char prodType) {
+        tas.Load(prodType);
+        QStringList numbers;
+        for (const TProdArg& ta : tas)
+            numbers.append(ta.prodta_no);
+        return numbers;
+    };
+    EXPECT_THAT(loaded(' '), ElementsAre("T1", "T2", "T3", "T4"));
+    EXPECT_THAT(loaded('5'), ElementsAre("T1", "T2"));
+    EXPECT_EQ(tas.At(1).prod_type, '5');
+    EXPECT_THAT(loaded('4'), IsEmpty());
+}
+
+TEST_F(ProductLists, OnlyAnActiveTaThatItsControlAllowsIsOffered)
+{
+    tas.Load(' ');
+    for (const char* number : {" CS1 ", demo::kClosedTa, demo::kBarredTa, demo::kTrustTa, "CS9"})
+        tas.AddActiveTa(items, number);
+
+    // The number is found blanks aside, but the item shows it as given.
+    EXPECT_THAT(Items(items), ElementsAre(" CS1 |澜石资管", "XT1|嘉禾信托"));
+    EXPECT_EQ(items.itemData(0).value<TProdArg*>(), tas.FindByTaNo(demo::kSecumTa));
+    EXPECT_EQ(tas.FindByTaNo(" CS1"), nullptr);
+}
+
+TEST_F(ProductLists, OfTwoTasOfOneNumberTheFirstThatQualifiesIsOffered)
+{
+    counter.Answer(161101, TaRows({{"T1", "5", "closed", "0", Control('0')},
+                                   {"T1", "5", "barred", "1", Control('1')},
+                                   {"T1", "5", "open", "1", Control('0')},
+                                   {"T1", "5", "again", "1", Control('0')},
+                                   {"T2", "5", "short", "1", QString(42, '0')}}));
+    tas.Load(' ');
+    tas.AddActiveTa(items, "T1");
+    tas.AddActiveTa(items, "T2");
+    EXPECT_THAT(Items(items), ElementsAre("T1|open"));
+    EXPECT_EQ(items.itemData(0).value<TProdArg*>(), &tas.At(2));
+}
+
+TEST_F(ProductLists, ProductsOfATaReplaceThoseLoadedBefore)
+{
+    products.Load(' ', " ");
+    EXPECT_EQ(products.Count(), 6);
+    EXPECT_EQ(
+        counter.Last(161103).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=161103, "
+        "branch_no I=8, audit_action S1=0, prodta_no S24= , prod_type S1= , prod_code S32= ");
+    EXPECT_EQ(counter.Last(161103).timeout, 5000);
+
+    products.Load('4', demo::kBankWealthTa);
+    products.FillStrings(items);
+    EXPECT_THAT(Items(items), ElementsAre("YH0001|青川天天利", "YH0002|青川月月享"));
+    EXPECT_FALSE(items.itemData(0).isValid());
+    EXPECT_EQ(products.FindByCode("YH0002"), &products.GetProdCode(1));
+    EXPECT_EQ(products.GetProdCode(1).prodta_no, demo::kBankWealthTa);
+    EXPECT_EQ(products.GetProdCode(1).prod_type, '4');
+    EXPECT_EQ(products.FindByCode("YH0002 "), nullptr);
+    EXPECT_THROW(products.GetProdCode(2), Error);
+}
+
+TEST_F(ProductLists, AFailedLoadLeavesAListEmpty)
+{
+    tas.Load(' ');
+    products.Load('5', demo::kSecumTa);
+    ASSERT_FALSE(tas.IsEmpty());
+    ASSERT_FALSE(products.IsEmpty());
+
+    clerk.Expect(CounterProbe::kInjectedText).Dismiss();
+    clerk.Expect("数据包接收失败").Dismiss();
+    counter.Fail(161101, Fault::CounterError);
+    counter.Fail(161103, Fault::AnswerLost);
+    tas.Load(' ');
+    products.Load('5', demo::kSecumTa);
+    EXPECT_TRUE(tas.IsEmpty());
+    EXPECT_TRUE(products.IsEmpty());
+}
+
+} // namespace
