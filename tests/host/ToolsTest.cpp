@@ -1,6 +1,7 @@
 #include "support/Desk.h"
 
 #include "controls/Edit.h"
+#include "controls/ListView.h"
 #include "host/ClsSafeList.h"
 #include "host/Passwords.h"
 #include "host/Tools.h"
@@ -120,6 +121,20 @@ TEST(Tools, DatesTravelAsNumbers)
     EXPECT_LE(now % 100, 59);
     EXPECT_LE(now / 100 % 100, 59);
     EXPECT_LE(now / 10000, 23);
+}
+
+TEST(Tools, AddsAListRowPieceByPieceWithItsBlanks)
+{
+    TZq08ListView list(nullptr);
+    list.SetColumns({{"代码"}, {"名称"}, {"备注"}});
+    int record = 7;
+    const QTreeWidgetItem* row = AddListItem(list, "01| 现金 管理 ||x", QVariant::fromValue(&record));
+    EXPECT_EQ(row->text(0), "01");
+    EXPECT_EQ(row->text(1), " 现金 管理 ");
+    EXPECT_EQ(row->text(2), "");
+    EXPECT_EQ(row->text(3), "x");
+    list.setCurrentItem(list.topLevelItem(0));
+    EXPECT_EQ(list.SelectedObject<int>(), &record);
 }
 
 class Tracked {
