@@ -1,0 +1,989 @@
+#include "platform/Biff.h"
+
+#include "platform/Gbk.h"
+
+#include <QHash>
+#include <QtEndian>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace biff {
+namespace {
+
+// Record numbers.
+constexpr quint16 kBof = 0x0809;
+constexpr quint16 kEof = 0x000A;
+constexpr quint16 kContinue = 0x003C;
+constexpr quint16 kFilePass = 0x002F;
+constexpr quint16 kCodePage = 0x0042;
+constexpr quint16 kBoundSheet = 0x0085;
+constexpr quint16 kSst = 0x00FC;
+constexpr quint16 kExtSst = 0x00FF;
+constexpr quint16 kLabel = 0x0204;
+constexpr quint16 kLabelSst = 0x00FD;
+constexpr quint16 kRString = 0x00D6;
+constexpr quint16 kNumber = 0x0203;
+constexpr quint16 kRk = 0x027E;
+constexpr quint16 kMulRk = 0x00BD;
+constexpr quint16 kBlank = 0x0201;
+constexpr quint16 kMulBlank = 0x00BE;
+constexpr quint16 kBoolErr = 0x0205;
+constexpr quint16 kFormula = 0x0006;
+constexpr quint16 kString = 0x0207;
+constexpr quint16 kArray = 0x0221;
+constexpr quint16 kShrFmla = 0x04BC;
+constexpr quint16 kTable = 0x0236;
+constexpr quint16 kIndex = 0x020B;
+constexpr quint16 kDbCell = 0x00D7;
+constexpr quint16 kDimensions = 0x0200;
+constexpr quint16 kRow = 0x0208;
+constexpr quint16 kColInfo = 0x007D;
+
+constexpr quint16 kVersion8 = 0x0600;
+constexpr quint16 kVersion5 = 0x0500;
+constexpr quint16 kGlobals = 0x0005;
+constexpr quint8 kWorksheet = 0; // sheet type in BOUNDSHEET
+constexpr int kColumns = 256;
+constexpr int kRows = 65536;
+constexpr int kMaxRecord = 8224; // data bytes of one record, as Excel writes them
+constexpr quint16 kDefaultCellFormat = 15;
+constexpr int kGbkCodePage = 936;
+
+// What the operator may read in a note when a file is refused.
+const char* const kCorrupt = "工作簿已损坏或不完整";
+const char* const kForeign = "不是Excel 97-2003或5.0/95格式的工作簿";
+const char* const kEncrypted = "工作簿已加密，无法读取";
+
+bool Refuse(QString& error, const char* reason)
+{
+    error = QString::fromUtf8(reason);
+    return false;
+}
+
+struct Record {
+    quint16 id = 0;
+    qsizetype offset = 0; ///< of its header in the stream
+    QByteArrayView data;
+
+    qsizetype End() const { return offset + 4 + data.size(); }
+};
+
+/// Walks the records of a stream. A record whose length runs past the stream ends the walk as cut short.
+class Records {
+public:
+    Records(QByteArrayView stream, qsizetype offset) : stream_(stream), offset_(offset) {}
+
+    bool Next(Record& record)
+    {
+        if (offset_ < 0 || offset_ + 4 > stream_.size())
+            return false;
+        const auto* head = reinterpret_cast<const uchar*>(stream_.data() + offset_);
+        const quint16 length = qFromLittleEndian<quint16>(head + 2);
+        if (offset_ + 4 + length > stream_.size())
+            return false;
+        record = {qFromLittleEndian<quint16>(head), offset_, stream_.sliced(offset_ + 4, length)};
+        offset_ += 4 + length;
+        return true;
+    }
+
+    quint16 PeekId() const
+    {
+        if (offset_ < 0 || offset_ + 4 > stream_.size())
+            return 0;
+        return qFromLittleEndian<quint16>(stream_.data() + offset_);
+    }
+
+private:
+    QByteArrayView stream_;
+    qsizetype offset_;
+};
+
+/// Checked little-endian reads over a record and the CONTINUE records after it. A read past the end gives 0
+/// and leaves the reader failed.
+class Reader {
+public:
+    explicit Reader(QByteArrayView data) : parts_{data} {}
+    explicit Reader(QList<QByteArrayView> parts) : parts_(std::move(parts)) {}
+
+    bool Ok() const { return ok_; }
+
+    quint8 U8()
+    {
+        if (!Available())
+            return Fail();
+        return quint8(parts_[part_][position_++]);
+    }
+    quint16 U16() { return quint16(U8() | U8() << 8); }
+    quint32 U32() { return quint32(U16()) | quint32(U16()) << 16; }
+    double F64()
+    {
+        const quint64 low = U32();
+        return std::bit_cast<double>(low | quint64(U32()) << 32);
+    }
+
+    void Skip(qint64 count)
+    {
+        while (count > 0 && Available()) {
+            const qint64 step = std::min<qint64>(count, parts_[part_].size() - position_);
+            position_ += step;
+            count -= step;
+        }
+        if (count > 0)
+            Fail();
+    }
+
+    /// Characters of a 97-2003 string. Where they run on in a CONTINUE record, that record begins with a new
+    /// option byte, which may change their width.
+    QString Chars(int count, bool wide)
+    {
+        QString text;
+        text.reserve(std::min<qsizetype>(count, Remaining()));
+        while (count > 0 && ok_) {
+            if (position_ >= parts_[part_].size()) {
+                if (part_ + 1 >= parts_.size()) {
+                    Fail();
+                    return {};
+                }
+                ++part_;
+                position_ = 0;
+                wide = U8() & 1;
+            }
+            const QByteArrayView rest = parts_[part_].sliced(position_);
+            const int here = int(std::min<qsizetype>(count, wide ? rest.size() / 2 : rest.size()));
+            if (wide) {
+                for (int i = 0; i < here; ++i)
+                    text += QChar(quint8(rest[2 * i]) | quint8(rest[2 * i + 1]) << 8);
+            } else {
+                text += QLatin1String(rest.data(), here);
+            }
+            // A lone byte left at the end of a record cannot begin a character.
+            position_ = here == 0 ? parts_[part_].size() : position_ + (wide ? 2 * here : here);
+            count -= here;
+        }
+        return text;
+    }
+
+    QByteArrayView Bytes(int count)
+    {
+        if (!Available() || parts_[part_].size() - position_ < count) {
+            Fail();
+            return {};
+        }
+        const QByteArrayView bytes = parts_[part_].sliced(position_, count);
+        position_ += count;
+        return bytes;
+    }
+
+    qsizetype Remaining() const
+    {
+        qsizetype remaining = parts_.value(part_).size() - position_;
+        for (qsizetype i = part_ + 1; i < parts_.size(); ++i)
+            remaining += parts_[i].size();
+        return remaining;
+    }
+
+private:
+    bool Available()
+    {
+        while (ok_ && part_ < parts_.size() && position_ >= parts_[part_].size() &&
+               part_ + 1 < parts_.size()) {
+            ++part_;
+            position_ = 0;
+        }
+        return ok_ && part_ < parts_.size() && position_ < parts_[part_].size();
+    }
+
+    quint8 Fail()
+    {
+        ok_ = false;
+        return 0;
+    }
+
+    QList<QByteArrayView> parts_;
+    qsizetype part_ = 0;
+    qsizetype position_ = 0;
+    bool ok_ = true;
+};
+
+struct SheetEntry {
+    QString name;
+    quint32 offset = 0; ///< of the sheet's BOF in the stream
+    quint8 type = kWorksheet;
+    qsizetype recordOffset = 0; ///< of its BOUNDSHEET record
+};
+
+struct Globals {
+    bool biff5 = false;
+    int codePage = kGbkCodePage;
+    QList<SheetEntry> sheets;
+    QStringList strings;
+};
+
+/// Texts of the 5.0/95 format are bytes in the workbook's code page.
+QString Decode(QByteArrayView bytes, int codePage)
+{
+    if (codePage == 1252 || codePage == 0x8001) // Western, or Excel's own Windows code page mark
+        return QString::fromLatin1(bytes);
+    return FromGbk(bytes);
+}
+
+/// A 97-2003 string: its length (of one or two bytes), option byte, run and extension counts, characters,
+/// then the runs and the extension, which are skipped.
+QString UnicodeString(Reader& reader, bool shortLength = false)
+{
+    const int count = shortLength ? reader.U8() : reader.U16();
+    const quint8 options = reader.U8();
+    const int runs = options & 0x08 ? reader.U16() : 0;
+    const quint32 extension = options & 0x04 ? reader.U32() : 0;
+    QString text = reader.Chars(count, options & 0x01);
+    reader.Skip(qint64(runs) * 4 + extension);
+    return text;
+}
+
+/// A string of a cell or sheet name in either format.
+QString CellString(Reader& reader, const Globals& globals, bool shortLength = false)
+{
+    if (!globals.biff5)
+        return UnicodeString(reader, shortLength);
+    const int count = shortLength ? reader.U8() : reader.U16();
+    return Decode(reader.Bytes(count), globals.codePage);
+}
+
+QList<QByteArrayView> WithContinues(Records& records, const Record& first)
+{
+    QList<QByteArrayView> parts{first.data};
+    Record next;
+    while (records.PeekId() == kContinue && records.Next(next))
+        parts += next.data;
+    return parts;
+}
+
+QString NumberText(double value)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+double RkValue(quint32 rk)
+{
+    const double value = rk & 0x02 ? double(qint32(rk) >> 2) : std::bit_cast<double>(quint64(rk & ~3u) << 32);
+    return rk & 0x01 ? value / 100 : value;
+}
+
+QString BoolErrText(quint8 value, bool isError)
+{
+    if (!isError)
+        return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    switch (value) {
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    default:
+        return QStringLiteral("#N/A");
+    }
+}
+
+bool ReadStrings(const QList<QByteArrayView>& parts, QStringList& strings)
+{
+    Reader reader(parts);
+    reader.U32();
+    const quint32 unique = reader.U32();
+    // Every string takes three bytes at least, which bounds what a damaged count can ask for.
+    if (!reader.Ok() || unique > reader.Remaining() / 3 + 1)
+        return false;
+    strings.reserve(unique);
+    for (quint32 i = 0; i < unique && reader.Ok(); ++i)
+        strings += UnicodeString(reader);
+    return reader.Ok();
+}
+
+bool ReadGlobals(QByteArrayView stream, Globals& globals, QString& error)
+{
+    Records records(stream, 0);
+    Record record;
+    if (!records.Next(record) || record.id != kBof || record.data.size() < 4)
+        return Refuse(error, kForeign);
+    Reader bof(record.data);
+    const quint16 version = bof.U16();
+    if ((version != kVersion8 && version != kVersion5) || bof.U16() != kGlobals)
+        return Refuse(error, kForeign);
+    globals.biff5 = version == kVersion5;
+
+    while (records.Next(record)) {
+        Reader reader(record.data);
+        switch (record.id) {
+        case kEof:
+            return true;
+        case kFilePass:
+            return Refuse(error, kEncrypted);
+        case kCodePage:
+            globals.codePage = reader.U16();
+            break;
+        case kBoundSheet: {
+            SheetEntry sheet{.offset = reader.U32(), .recordOffset = record.offset};
+            reader.U8();
+            sheet.type = reader.U8();
+            sheet.name = CellString(reader, globals, true);
+            if (!reader.Ok())
+                return Refuse(error, kCorrupt);
+            globals.sheets += sheet;
+            break;
+        }
+        case kSst:
+            if (!ReadStrings(WithContinues(records, record), globals.strings))
+                return Refuse(error, kCorrupt);
+            break;
+        default:
+            break;
+        }
+    }
+    return Refuse(error, kCorrupt);
+}
+
+/// The cells of one worksheet. Only the sheet's own level counts: a chart inside it has its own BOF and EOF.
+class SheetReader {
+public:
+    SheetReader(const Globals& globals, WorkbookSheet& sheet) : globals_(globals), sheet_(sheet) {}
+
+    bool Read(QByteArrayView stream, quint32 offset)
+    {
+        Records records(stream, offset);
+        Record record;
+        if (!records.Next(record) || record.id != kBof)
+            return false;
+        for (int depth = 1; depth > 0;) {
+            if (!records.Next(record))
+                return false;
+            if (record.id == kBof)
+                ++depth;
+            else if (record.id == kEof)
+                --depth;
+            else if (depth == 1 && !ReadCell(records, record))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool ReadCell(Records& records, const Record& record)
+    {
+        Reader reader(record.data);
+        switch (record.id) {
+        case kLabel:
+        case kRString: {
+            const auto [row, column] = Position(reader);
+            return Put(row, column, CellString(reader, globals_)) && reader.Ok();
+        }
+        case kLabelSst: {
+            const auto [row, column] = Position(reader);
+            const quint32 index = reader.U32();
+            return reader.Ok() && index < quint32(globals_.strings.size()) &&
+                   Put(row, column, globals_.strings[index]);
+        }
+        case kNumber: {
+            const auto [row, column] = Position(reader);
+            return Put(row, column, NumberText(reader.F64())) && reader.Ok();
+        }
+        case kRk: {
+            const auto [row, column] = Position(reader);
+            return Put(row, column, NumberText(RkValue(reader.U32()))) && reader.Ok();
+        }
+        case kMulRk: {
+            const int row = reader.U16();
+            const int first = reader.U16();
+            const qsizetype count = (record.data.size() - 6) / 6;
+            for (int i = 0; i < count && reader.Ok(); ++i) {
+                reader.U16();
+                if (!Put(row, first + i, NumberText(RkValue(reader.U32()))))
+                    return false;
+            }
+            return reader.Ok();
+        }
+        case kBoolErr: {
+            const auto [row, column] = Position(reader);
+            const quint8 value = reader.U8();
+            return Put(row, column, BoolErrText(value, reader.U8())) && reader.Ok();
+        }
+        case kFormula:
+            return ReadFormula(reader);
+        case kString:
+            if (pending_) {
+                Reader string(WithContinues(records, record));
+                const QString text = CellString(string, globals_);
+                if (!string.Ok() || !Put(pending_->first, pending_->second, text))
+                    return false;
+                pending_.reset();
+            }
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    bool ReadFormula(Reader& reader)
+    {
+        const auto [row, column] = Position(reader);
+        const QByteArrayView result = reader.Bytes(8);
+        if (!reader.Ok())
+            return false;
+        pending_.reset();
+        const auto* bytes = reinterpret_cast<const uchar*>(result.data());
+        if (bytes[6] != 0xFF || bytes[7] != 0xFF)
+            return Put(row, column, NumberText(std::bit_cast<double>(qFromLittleEndian<quint64>(bytes))));
+        switch (bytes[0]) {
+        case 0: // the text follows in a STRING record
+            pending_ = {row, column};
+            return Put(row, column, {});
+        case 1:
+        case 2:
+            return Put(row, column, BoolErrText(bytes[2], bytes[0] == 2));
+        default:
+            return Put(row, column, {});
+        }
+    }
+
+    static std::pair<int, int> Position(Reader& reader)
+    {
+        const int row = reader.U16();
+        const int column = reader.U16();
+        reader.U16(); // format
+        return {row, column};
+    }
+
+    bool Put(int row, int column, const QString& text)
+    {
+        if (column >= kColumns)
+            return false;
+        if (row >= sheet_.rows.size())
+            sheet_.rows.resize(row + 1);
+        QStringList& cells = sheet_.rows[row];
+        if (column >= cells.size())
+            cells.resize(column + 1);
+        cells[column] = text;
+        return true;
+    }
+
+    const Globals& globals_;
+    WorkbookSheet& sheet_;
+    std::optional<std::pair<int, int>> pending_;
+};
+
+// ----- Writing records -----
+
+class Out {
+public:
+    Out& U8(quint8 value) { return bytes_.append(char(value)), *this; }
+    Out& U16(quint16 value) { return U8(value & 0xFF).U8(value >> 8); }
+    Out& U32(quint32 value) { return U16(value & 0xFFFF).U16(value >> 16); }
+    Out& Raw(QByteArrayView bytes) { return bytes_.append(bytes), *this; }
+    Out& Zeros(int count) { return bytes_.append(count, '\0'), *this; }
+
+    /// A 97-2003 string: a one-byte width when every character allows it.
+    Out& String(const QString& text, bool shortLength = false)
+    {
+        shortLength ? U8(quint8(text.size())) : U16(quint16(text.size()));
+        const bool wide = !IsNarrow(text);
+        U8(wide);
+        for (QChar c : text)
+            wide ? U16(c.unicode()) : U8(quint8(c.unicode()));
+        return *this;
+    }
+
+    static bool IsNarrow(const QString& text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    }
+
+    const QByteArray& Bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+void Put(QByteArray& stream, quint16 id, QByteArrayView data)
+{
+    Out head;
+    head.U16(id).U16(quint16(data.size()));
+    stream += head.Bytes();
+    stream += data;
+}
+
+void PatchU32(QByteArray& stream, qsizetype at, quint32 value)
+{
+    qToLittleEndian(value, stream.data() + at);
+}
+
+/// A text cell of either format. The 5.0/95 format holds its text in the workbook's code page.
+QByteArray LabelRecord(const Globals& globals, int row, int column, quint16 format, const QString& text)
+{
+    Out label;
+    label.U16(quint16(row)).U16(quint16(column)).U16(format);
+    if (globals.biff5) {
+        const QByteArray bytes = ToGbk(text).left(255);
+        label.U16(quint16(bytes.size())).Raw(bytes);
+    } else {
+        label.String(text.left(255));
+    }
+    QByteArray record;
+    Put(record, kLabel, label.Bytes());
+    return record;
+}
+
+/// What is left of a MULRK or MULBLANK when one of its cells is taken out, as records of the same kind.
+QByteArray SplitRun(quint16 id, int row, int first, QByteArrayView entries, int entrySize, int from, int to)
+{
+    const int count = to - from;
+    if (count <= 0)
+        return {};
+    Out data;
+    data.U16(quint16(row))
+        .U16(quint16(first + from))
+        .Raw(entries.sliced(from * entrySize, count * entrySize));
+    QByteArray record;
+    if (count == 1) {
+        Put(record, id == kMulRk ? kRk : kBlank, data.Bytes());
+    } else {
+        data.U16(quint16(first + to - 1));
+        Put(record, id, data.Bytes());
+    }
+    return record;
+}
+
+bool IsCell(quint16 id)
+{
+    switch (id) {
+    case kLabel:
+    case kLabelSst:
+    case kRString:
+    case kNumber:
+    case kRk:
+    case kBlank:
+    case kBoolErr:
+    case kFormula:
+    case kMulRk:
+    case kMulBlank:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Rewrites one worksheet with a text in one cell.
+class CellEditor {
+public:
+    CellEditor(const Globals& globals, int row, int column, const QString& text)
+        : globals_(globals), row_(row), column_(column), text_(text)
+    {}
+
+    /// The sheet's records from its BOF through its EOF, edited; `end` is where they ended in the stream.
+    bool Edit(QByteArrayView stream, quint32 offset, QByteArray& edited, qsizetype& end, QString& error)
+    {
+        Records records(stream, offset);
+        Record record;
+        if (!records.Next(record) || record.id != kBof)
+            return Refuse(error, kCorrupt);
+        edited += stream.sliced(record.offset, record.End() - record.offset);
+        qsizetype cellTableEnd = -1;
+        for (int depth = 1; depth > 0;) {
+            if (!records.Next(record))
+                return Refuse(error, kCorrupt);
+            const QByteArrayView whole = stream.sliced(record.offset, record.End() - record.offset);
+            depth += record.id == kBof ? 1 : record.id == kEof ? -1 : 0;
+            if (depth != 1 || record.id == kEof || record.id == kBof) {
+                if (depth == 0 && !written_)
+                    InsertAt(edited, cellTableEnd < 0 ? edited.size() : cellTableEnd);
+                edited += whole;
+                continue;
+            }
+            if (dropString_ && (record.id == kString || record.id == kContinue))
+                continue;
+            dropString_ = false;
+            if (lastWasTarget_ && (record.id == kShrFmla || record.id == kArray || record.id == kTable))
+                return Refuse(error, "单元格属于共享公式或数组公式，无法改写");
+            lastWasTarget_ = false;
+
+            switch (record.id) {
+            case kIndex:
+            case kDbCell:
+                continue; // their offsets would be wrong; Excel does without them
+            case kDimensions:
+                dimensions_ = edited.size();
+                break;
+            case kRow:
+                if (record.data.size() >= 6 && qFromLittleEndian<quint16>(record.data.data()) == row_)
+                    rowRecord_ = edited.size();
+                break;
+            case kColInfo: {
+                Reader reader(record.data);
+                const int first = reader.U16();
+                const int last = reader.U16();
+                reader.U16();
+                const quint16 format = reader.U16();
+                if (reader.Ok() && first <= column_ && column_ <= last)
+                    format_ = format;
+                break;
+            }
+            default:
+                break;
+            }
+            if (!IsCell(record.id)) {
+                edited += whole;
+                if (record.id == kRow || record.id == kDimensions)
+                    cellTableEnd = edited.size();
+                continue;
+            }
+            if (record.data.size() < 6)
+                return Refuse(error, kCorrupt);
+            if (!EditCell(record, whole, edited))
+                return Refuse(error, kCorrupt);
+            cellTableEnd = edited.size();
+        }
+        end = record.End();
+        PatchBounds(edited);
+        return true;
+    }
+
+private:
+    bool EditCell(const Record& record, QByteArrayView whole, QByteArray& edited)
+    {
+        Reader reader(record.data);
+        const int row = reader.U16();
+        const int first = reader.U16();
+        const quint16 format = reader.U16();
+        if (record.id == kMulRk || record.id == kMulBlank) {
+            const int entrySize = record.id == kMulRk ? 6 : 2;
+            const int count = int((record.data.size() - 6) / entrySize);
+            if (count < 1 || (record.data.size() - 6) % entrySize != 0)
+                return false;
+            if (row != row_ || column_ < first || column_ >= first + count) {
+                InsertBefore(edited, row, first);
+                edited += whole;
+                return true;
+            }
+            const QByteArrayView entries = record.data.sliced(4, count * entrySize);
+            const int at = column_ - first;
+            edited += SplitRun(record.id, row, first, entries, entrySize, 0, at);
+            const quint16 own = qFromLittleEndian<quint16>(entries.data() + at * entrySize);
+            Replace(edited, own);
+            edited += SplitRun(record.id, row, first, entries, entrySize, at + 1, count);
+            return true;
+        }
+        if (row != row_ || first != column_) {
+            InsertBefore(edited, row, first);
+            edited += whole;
+            return true;
+        }
+        Replace(edited, format);
+        dropString_ = record.id == kFormula;
+        lastWasTarget_ = record.id == kFormula;
+        return true;
+    }
+
+    /// Writes the cell in its place, once; a second record of the same cell is dropped.
+    void Replace(QByteArray& edited, quint16 format)
+    {
+        if (!written_)
+            edited += LabelRecord(globals_, row_, column_, format, text_);
+        written_ = true;
+    }
+
+    /// An absent cell goes before the first cell that follows it.
+    void InsertBefore(QByteArray& edited, int row, int column)
+    {
+        if (!written_ && (row > row_ || (row == row_ && column > column_)))
+            InsertAt(edited, edited.size());
+    }
+
+    void InsertAt(QByteArray& edited, qsizetype at)
+    {
+        const QByteArray label = LabelRecord(globals_, row_, column_, format_, text_);
+        edited.insert(at, label);
+        if (dimensions_ >= at)
+            dimensions_ += label.size();
+        if (rowRecord_ >= at)
+            rowRecord_ += label.size();
+        written_ = true;
+    }
+
+    /// The sheet's used range and the row's columns take in the cell.
+    void PatchBounds(QByteArray& edited) const
+    {
+        if (dimensions_ >= 0 && !globals_.biff5 && edited.size() >= dimensions_ + 4 + 12) {
+            char* data = edited.data() + dimensions_ + 4;
+            const quint32 firstRow = qFromLittleEndian<quint32>(data);
+            const quint32 endRow = qFromLittleEndian<quint32>(data + 4);
+            const quint16 firstColumn = qFromLittleEndian<quint16>(data + 8);
+            const quint16 endColumn = qFromLittleEndian<quint16>(data + 10);
+            const bool empty = endRow <= firstRow || endColumn <= firstColumn;
+            qToLittleEndian<quint32>(empty ? row_ : std::min<quint32>(firstRow, row_), data);
+            qToLittleEndian<quint32>(empty ? row_ + 1 : std::max<quint32>(endRow, row_ + 1), data + 4);
+            qToLittleEndian<quint16>(empty ? column_ : std::min<quint16>(firstColumn, column_), data + 8);
+            qToLittleEndian<quint16>(empty ? column_ + 1 : std::max<quint16>(endColumn, column_ + 1),
+                                     data + 10);
+        } else if (dimensions_ >= 0 && globals_.biff5 && edited.size() >= dimensions_ + 4 + 8) {
+            char* data = edited.data() + dimensions_ + 4;
+            const quint16 firstRow = qFromLittleEndian<quint16>(data);
+            const quint16 endRow = qFromLittleEndian<quint16>(data + 2);
+            const quint16 firstColumn = qFromLittleEndian<quint16>(data + 4);
+            const quint16 endColumn = qFromLittleEndian<quint16>(data + 6);
+            const bool empty = endRow <= firstRow || endColumn <= firstColumn;
+            const quint16 row = quint16(row_);
+            qToLittleEndian<quint16>(empty ? row : std::min(firstRow, row), data);
+            qToLittleEndian<quint16>(empty ? row + 1 : std::max<int>(endRow, row_ + 1), data + 2);
+            qToLittleEndian<quint16>(empty ? column_ : std::min<int>(firstColumn, column_), data + 4);
+            qToLittleEndian<quint16>(empty ? column_ + 1 : std::max<int>(endColumn, column_ + 1), data + 6);
+        }
+        if (rowRecord_ >= 0) {
+            char* data = edited.data() + rowRecord_ + 4;
+            const quint16 firstColumn = qFromLittleEndian<quint16>(data + 2);
+            const quint16 endColumn = qFromLittleEndian<quint16>(data + 4);
+            const bool empty = endColumn <= firstColumn;
+            qToLittleEndian<quint16>(empty ? column_ : std::min<int>(firstColumn, column_), data + 2);
+            qToLittleEndian<quint16>(empty ? column_ + 1 : std::max<int>(endColumn, column_ + 1), data + 4);
+        }
+    }
+
+    const Globals& globals_;
+    const int row_;
+    const int column_;
+    const QString text_;
+    quint16 format_ = kDefaultCellFormat;
+    qsizetype dimensions_ = -1;
+    qsizetype rowRecord_ = -1;
+    bool written_ = false;
+    bool dropString_ = false;
+    bool lastWasTarget_ = false;
+};
+
+/// Moves the stream positions that an INDEX record of another sheet holds.
+void ShiftIndexes(QByteArray& stream, qsizetype offset, bool biff5, qsizetype after, qsizetype delta)
+{
+    Records records(stream, offset);
+    Record record;
+    if (!records.Next(record) || record.id != kBof)
+        return;
+    for (int depth = 1; depth > 0 && records.Next(record);) {
+        depth += record.id == kBof ? 1 : record.id == kEof ? -1 : 0;
+        if (depth != 1 || record.id != kIndex)
+            continue;
+        // The positions of DEFCOLWIDTH and of each DBCELL, after the row range.
+        const qsizetype first = biff5 ? 8 : 12;
+        for (qsizetype at = first; at + 4 <= record.data.size(); at += 4) {
+            const qsizetype position = record.offset + 4 + at;
+            const quint32 value = qFromLittleEndian<quint32>(stream.constData() + position);
+            if (value > after)
+                PatchU32(stream, position, quint32(value + delta));
+        }
+    }
+}
+
+// ----- A new workbook -----
+
+constexpr quint16 kStyleFormat = 0xFFF5;  // locked, a style, no parent
+constexpr quint16 kTextFormatNumber = 49; // the built-in "@"
+constexpr quint16 kTextCellFormat = 16;   // the first cell format after the sixteen styles
+
+QByteArray FormatRecord(quint16 options, quint16 number, quint8 used)
+{
+    Out xf;
+    xf.U16(0).U16(number).U16(options).U8(0x20).U8(0).U8(0).U8(used).U32(0).U32(0).U16(0x20C0);
+    return xf.Bytes();
+}
+
+/// The shared strings in records of at most kMaxRecord bytes. A string that does not fit goes on in a
+/// CONTINUE record, which repeats its option byte; its header is never split.
+void PutStrings(QByteArray& stream, const QStringList& strings)
+{
+    Out header;
+    header.U32(quint32(strings.size())).U32(quint32(strings.size()));
+    QByteArray data = header.Bytes();
+    quint16 id = kSst;
+    const auto flush = [&] {
+        Put(stream, id, data);
+        data.clear();
+        id = kContinue;
+    };
+    for (const QString& text : strings) {
+        const bool wide = !Out::IsNarrow(text);
+        const int width = wide ? 2 : 1;
+        if (data.size() + 3 + width > kMaxRecord)
+            flush();
+        Out head;
+        head.U16(quint16(text.size())).U8(wide);
+        data += head.Bytes();
+        for (qsizetype done = 0; done < text.size();) {
+            if (data.size() + width > kMaxRecord) {
+                flush();
+                data += char(wide);
+            }
+            const qsizetype here =
+                std::min<qsizetype>(text.size() - done, (kMaxRecord - data.size()) / width);
+            Out chars;
+            for (QChar c : QStringView(text).sliced(done, here))
+                wide ? chars.U16(c.unicode()) : chars.U8(quint8(c.unicode()));
+            data += chars.Bytes();
+            done += here;
+        }
+    }
+    flush();
+}
+
+QByteArray GlobalsRecords(const QStringList& strings, const QString& sheetName, qsizetype& sheetOffsetAt)
+{
+    QByteArray stream;
+    Out bof;
+    bof.U16(kVersion8).U16(kGlobals).U16(0x0DBB).U16(0x07CC).U32(0x000100C1).U32(0x00000406);
+    Put(stream, kBof, bof.Bytes());
+    Put(stream, kCodePage, Out().U16(1200).Bytes());
+    Put(stream, 0x003D,
+        Out().U16(0).U16(0).U16(0x4000).U16(0x2000).U16(0x38).U16(0).U16(0).U16(1).U16(600).Bytes());
+    for (int i = 0; i < 5; ++i) { // Excel leaves out the fifth font's number, so four come before it
+        Out font;
+        font.U16(240).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(2).U8(134).U8(0).String(
+            QStringLiteral("宋体"), true);
+        Put(stream, 0x0031, font.Bytes());
+    }
+    for (int i = 0; i < 16; ++i)
+        Put(stream, 0x00E0, FormatRecord(kStyleFormat, 0, i == 0 ? 0 : 0xF4));
+    Put(stream, 0x00E0, FormatRecord(0x0001, kTextFormatNumber, 0x04));
+    Put(stream, 0x0293, Out().U16(0x8000).U8(0).U8(0xFF).Bytes()); // the style "Normal"
+    sheetOffsetAt = stream.size() + 4;
+    Put(stream, kBoundSheet, Out().U32(0).U8(0).U8(kWorksheet).String(sheetName.left(31), true).Bytes());
+    PutStrings(stream, strings);
+    Put(stream, kEof, {});
+    return stream;
+}
+
+} // namespace
+
+std::optional<Workbook> Read(QByteArrayView stream, QString& error)
+{
+    Globals globals;
+    if (!ReadGlobals(stream, globals, error))
+        return std::nullopt;
+    Workbook workbook;
+    for (const SheetEntry& entry : std::as_const(globals.sheets)) {
+        if (entry.type != kWorksheet)
+            continue;
+        WorkbookSheet sheet{.name = entry.name};
+        if (!SheetReader(globals, sheet).Read(stream, entry.offset)) {
+            Refuse(error, kCorrupt);
+            return std::nullopt;
+        }
+        workbook.sheets += std::move(sheet);
+    }
+    return workbook;
+}
+
+bool SetCell(QByteArray& stream, int sheet, int row, int column, const QString& text, QString& error)
+{
+    Globals globals;
+    if (!ReadGlobals(stream, globals, error))
+        return false;
+    if (row < 0 || row >= (globals.biff5 ? 16384 : kRows) || column < 0 || column >= kColumns)
+        return Refuse(error, "单元格超出工作表范围");
+    QList<SheetEntry> worksheets;
+    for (const SheetEntry& entry : std::as_const(globals.sheets))
+        if (entry.type == kWorksheet)
+            worksheets += entry;
+    if (sheet < 0 || sheet >= worksheets.size())
+        return Refuse(error, "工作簿中没有该工作表");
+    const quint32 start = worksheets[sheet].offset;
+
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!CellEditor(globals, row, column, text).Edit(stream, start, edited, end, error))
+        return false;
+    const qsizetype delta = edited.size() - (end - start);
+    if (qint64(stream.size()) + delta > std::numeric_limits<quint32>::max())
+        return Refuse(error, "工作簿过大");
+
+    QByteArray result = stream.first(start) + edited + stream.sliced(end);
+    for (const SheetEntry& entry : std::as_const(globals.sheets)) {
+        if (entry.offset <= start)
+            continue;
+        if (entry.recordOffset + 8 <= qsizetype(start))
+            PatchU32(result, entry.recordOffset + 4, quint32(entry.offset + delta));
+    }
+    for (const SheetEntry& entry : std::as_const(globals.sheets))
+        if (entry.offset != start)
+            ShiftIndexes(result, entry.offset > start ? entry.offset + delta : entry.offset, globals.biff5,
+                         start, delta);
+    stream = std::move(result);
+    return true;
+}
+
+std::optional<QByteArray> Write(const WorkbookSheet& sheet, const QList<int>& widths, QString& error)
+{
+    const char* const tooLarge = "超出工作表的行数或列数";
+    if (sheet.rows.size() > kRows || widths.size() > kColumns) {
+        Refuse(error, tooLarge);
+        return std::nullopt;
+    }
+    QStringList strings;
+    QHash<QString, quint32> numbers;
+    for (const QStringList& cells : sheet.rows) {
+        if (cells.size() > kColumns) {
+            Refuse(error, tooLarge);
+            return std::nullopt;
+        }
+        for (const QString& text : cells)
+            if (!text.isEmpty() && !numbers.contains(text)) {
+                numbers.insert(text, quint32(strings.size()));
+                strings += text.left(32767);
+            }
+    }
+
+    qsizetype sheetOffsetAt = 0;
+    QByteArray stream = GlobalsRecords(strings, sheet.name, sheetOffsetAt);
+    PatchU32(stream, sheetOffsetAt, quint32(stream.size()));
+
+    Out bof;
+    bof.U16(kVersion8).U16(0x0010).U16(0x0DBB).U16(0x07CC).U32(0x000100C1).U32(0x00000406);
+    Put(stream, kBof, bof.Bytes());
+    Put(stream, 0x0055, Out().U16(8).Bytes()); // DEFCOLWIDTH
+    for (qsizetype column = 0; column < widths.size(); ++column)
+        if (widths[column] > 0)
+            Put(stream, kColInfo,
+                Out()
+                    .U16(quint16(column))
+                    .U16(quint16(column))
+                    .U16(quint16(std::min(widths[column], 255) * 256))
+                    .U16(kTextCellFormat)
+                    .U16(0)
+                    .U16(0)
+                    .Bytes());
+    qsizetype columns = 0;
+    for (const QStringList& cells : sheet.rows)
+        columns = std::max(columns, cells.size());
+    Put(stream, kDimensions,
+        Out().U32(0).U32(quint32(sheet.rows.size())).U16(0).U16(quint16(columns)).U16(0).Bytes());
+    for (qsizetype row = 0; row < sheet.rows.size(); ++row)
+        for (qsizetype column = 0; column < sheet.rows[row].size(); ++column) {
+            const QString& text = sheet.rows[row][column];
+            Out cell;
+            cell.U16(quint16(row)).U16(quint16(column)).U16(kTextCellFormat);
+            if (text.isEmpty())
+                Put(stream, kBlank, cell.Bytes());
+            else
+                Put(stream, kLabelSst, cell.U32(numbers.value(text)).Bytes());
+        }
+    Put(stream, 0x023E,
+        Out().U16(0x06B6).U16(0).U16(0).U16(64).U16(0).U16(0).U16(0).U32(0).Bytes()); // WINDOW2
+    Put(stream, kEof, {});
+    return stream;
+}
+
+} // namespace biff

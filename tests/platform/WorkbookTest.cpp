@@ -1,0 +1,513 @@
+#include "platform/Workbook.h"
+#include "platform/Gbk.h"
+#include "platform/OleContainer.h"
+#include "support/Testing.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <random>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+/// Without the empty cells at the end of each row and the empty rows at the end: what one reader keeps as
+/// a blank, another leaves out.
+Rows Trimmed(Rows rows)
+{
+    for (QStringList& cells : rows)
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+/// Every worksheet as xlrd reads it: its name, then its cells in our way of writing a number.
+QList<std::pair<QString, Rows>> ReadWithXlrd(const QString& path)
+{
+    const QString answer = RunPython(R"(
+import json, sys, xlrd
+def text(cell):
+    if cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
+        v = cell.value
+        return str(int(v)) if v == int(v) and abs(v) < 1e15 else '%.15g' % v
+    if cell.ctype == xlrd.XL_CELL_BOOLEAN:
+        return 'TRUE' if cell.value else 'FALSE'
+    if cell.ctype == xlrd.XL_CELL_ERROR:
+        return xlrd.error_text_from_code[cell.value]
+    return '' if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK) else cell.value
+book = xlrd.open_workbook(sys.argv[1], ragged_rows=True)
+print(json.dumps([[s.name, [[text(s.cell(r, c)) for c in range(s.row_len(r))] for r in range(s.nrows)]]
+                  for s in book.sheets()]))
+)",
+                                     {path});
+    QList<std::pair<QString, Rows>> sheets;
+    for (const QJsonValue& sheet : QJsonDocument::fromJson(answer.toUtf8()).array()) {
+        Rows rows;
+        for (const QJsonValue& row : sheet[1].toArray()) {
+            QStringList cells;
+            for (const QJsonValue& cell : row.toArray())
+                cells += cell.toString();
+            rows += cells;
+        }
+        sheets.emplace_back(sheet[0].toString(), Trimmed(rows));
+    }
+    return sheets;
+}
+
+void ExpectSameAsXlrd(const QString& path)
+{
+    WorkbookError error;
+    const std::optional<Workbook> workbook = ReadWorkbook(path, &error);
+    ASSERT_TRUE(workbook) << error.reason;
+    const auto judged = ReadWithXlrd(path);
+    ASSERT_EQ(workbook->sheets.size(), judged.size());
+    ASSERT_FALSE(judged.empty());
+    for (qsizetype i = 0; i < judged.size(); ++i) {
+        EXPECT_EQ(workbook->sheets[i].name, judged[i].first);
+        EXPECT_EQ(Trimmed(workbook->sheets[i].rows), judged[i].second) << "sheet " << i;
+    }
+}
+
+void WriteWithXlwt(const QString& path, const QString& body)
+{
+    RunPython("import sys, xlwt\nbook = xlwt.Workbook()\n" + body + "\nbook.save(sys.argv[1])\n", {path});
+}
+
+// ----- Files made by hand, for what xlwt cannot write -----
+
+QByteArray U16(int value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(quint16(value), bytes.data());
+    return bytes;
+}
+
+QByteArray U32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray F64(double value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(std::bit_cast<quint64>(value), bytes.data());
+    return bytes;
+}
+
+QByteArray Record(int id, const QByteArray& data)
+{
+    return U16(id) + U16(int(data.size())) + data;
+}
+
+QByteArray Cell(int row, int column)
+{
+    return U16(row) + U16(column) + U16(0);
+}
+
+QByteArray Narrow(const QString& text)
+{
+    return U16(int(text.size())) + '\0' + text.toLatin1();
+}
+
+QByteArray WideChars(const QString& text)
+{
+    QByteArray bytes;
+    for (QChar c : text)
+        bytes += U16(c.unicode());
+    return bytes;
+}
+
+struct Fixture {
+    bool biff5 = false;
+    QByteArray globals;                           ///< between the BOF and the sheet list
+    QList<std::pair<QString, QByteArray>> sheets; ///< records between each sheet's BOF and EOF
+};
+
+QByteArray Bof(bool biff5, int type)
+{
+    return Record(0x0809, U16(biff5 ? 0x0500 : 0x0600) + U16(type) + QByteArray(biff5 ? 4 : 12, '\0'));
+}
+
+QByteArray StreamOf(const Fixture& fixture)
+{
+    QByteArray stream = Bof(fixture.biff5, 0x0005) + fixture.globals;
+    QList<qsizetype> offsetAt;
+    for (const auto& [name, records] : fixture.sheets) {
+        offsetAt += stream.size() + 4;
+        const QByteArray encoded = fixture.biff5 ? ToGbk(name) : '\0' + name.toLatin1();
+        stream +=
+            Record(0x0085, U32(0) + U16(0) + char(fixture.biff5 ? encoded.size() : name.size()) + encoded);
+    }
+    stream += Record(0x000A, {});
+    for (qsizetype i = 0; i < fixture.sheets.size(); ++i) {
+        qToLittleEndian(quint32(stream.size()), stream.data() + offsetAt[i]);
+        stream += Bof(fixture.biff5, 0x0010) + fixture.sheets[i].second + Record(0x000A, {});
+    }
+    return stream;
+}
+
+void SaveStream(const QString& path, const char* name, const QByteArray& stream,
+                const QByteArray& summary = "summary")
+{
+    OleContainer container;
+    container.entries.push_back({.name = name, .bytes = OleBytes(stream.cbegin(), stream.cend())});
+    container.entries.push_back(
+        {.name = "\x05SummaryInformation", .bytes = OleBytes(summary.cbegin(), summary.cend())});
+    OleBytes file;
+    ASSERT_TRUE(WriteOleContainer(container, file));
+    WriteFile(path, QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size())));
+}
+
+void SaveFixture(const QString& path, const Fixture& fixture)
+{
+    SaveStream(path, fixture.biff5 ? "Book" : "Workbook", StreamOf(fixture));
+}
+
+/// The workbook stream of a file.
+QByteArray StreamIn(const QString& path)
+{
+    const QByteArray bytes = ReadFile(path);
+    OleContainer container;
+    std::string error;
+    EXPECT_TRUE(ReadOleContainer(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 std::size_t(bytes.size()), container, error))
+        << error;
+    const OleEntry* stream = container.RootStream("Workbook");
+    return stream ? QByteArray(reinterpret_cast<const char*>(stream->bytes.data()),
+                               qsizetype(stream->bytes.size()))
+                  : QByteArray();
+}
+
+class WorkbookFile : public testing::Test {
+protected:
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    const QString path = Path("book.xls");
+};
+
+// ----- Reading -----
+
+TEST_F(WorkbookFile, ReadsEveryKindOfCellThatXlwtWrites)
+{
+    // Enough shared strings of both widths that some are split between records.
+    WriteWithXlwt(path, R"(
+sheet = book.add_sheet('模板')
+sheet.write(0, 0, '模板编号'); sheet.write(0, 1, 123456); sheet.write(0, 2, 1.5); sheet.write(0, 3, -7)
+sheet.write(0, 4, 12345678901.25); sheet.write(0, 5, 1e20); sheet.write(0, 6, True); sheet.write(0, 9, 'Y ')
+sheet.row(1).write_blanks(0, 5, xlwt.easyxf('font: bold on'))
+sheet.write(1, 6, 'après')
+sheet.write_rich_text(2, 0, ['普通', ('加粗', xlwt.easyxf('font: bold on').font), ' tail'])
+for r in range(3, 900):
+    sheet.write(r, 0, '电子协议模板标题%d' % r if r % 3 else 'latin %d' % r * 3)
+    sheet.write(r, 1, r * 1000)
+book.add_sheet('Second').write(4, 2, '第二')
+book.add_sheet('空')
+)");
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    const Workbook workbook = *ReadWorkbook(path);
+    EXPECT_THAT(workbook.sheets[0].rows[0], ElementsAre("模板编号", "123456", "1.5", "-7", "12345678901.25",
+                                                        "1e+20", "TRUE", "", "", "Y "));
+    EXPECT_EQ(workbook.sheets[0].Text(2, 0), "普通加粗 tail");
+    EXPECT_EQ(workbook.sheets[0].Text(899, 0), "电子协议模板标题899");
+    EXPECT_EQ(workbook.sheets[1].Text(4, 2), "第二");
+    EXPECT_EQ(workbook.sheets[2].Text(0, 0), "");
+}
+
+/// Shared strings whose characters run on in CONTINUE records that change their width.
+QByteArray SplitStrings()
+{
+    return Record(0x00FC, U32(3) + U32(3) + U16(6) + '\x01' + WideChars("协议")) +
+           Record(0x003C, '\0' + QByteArray("cdef") + U16(5) + '\0' + "ab") +
+           Record(0x003C, '\x01' + WideChars("c文本") + Narrow("end"));
+}
+
+TEST_F(WorkbookFile, ReadsWhatOnlyExcelWrites)
+{
+    const double pi = 3.14159265358979;
+    Fixture fixture;
+    fixture.globals = Record(0x0042, U16(1200)) + SplitStrings();
+    fixture.sheets = {
+        {"Cells",
+         Record(0x00FD, Cell(0, 0) + U32(0)) + Record(0x00FD, Cell(0, 1) + U32(1)) +
+             Record(0x00FD, Cell(0, 2) + U32(2))
+             // MULRK: an integer, an integer in hundredths, a float
+             + Record(0x00BD, U16(1) + U16(1) + U16(0) + U32(123456 << 2 | 2) + U16(0) + U32(150 << 2 | 3) +
+                                  U16(0) + U32(quint32(std::bit_cast<quint64>(-2.5) >> 32)) + U16(3))
+             // formula results: a text in a STRING record, which runs on in a CONTINUE; a number; a Boolean
+             + Record(0x0006, Cell(2, 0) + QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0')) +
+             Record(0x0207, U16(7) + '\0' + "for") + Record(0x003C, '\x01' + WideChars("mula")) +
+             Record(0x0006, Cell(2, 1) + F64(pi) + QByteArray(8, '\0')) +
+             Record(0x0006, Cell(2, 2) + QByteArray("\x01\0\x01\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0')) +
+             Record(0x0205, Cell(2, 3) + QByteArray("\x07\x01", 2))
+             // a chart inside the sheet has cells of its own, which are not the sheet's
+             + Bof(false, 0x0020) + Record(0x0203, Cell(0, 0) + F64(9)) + Record(0x000A, {}) +
+             Record(0x0204, Cell(3, 0) + U16(2) + '\x01' + WideChars("标签"))},
+    };
+    SaveFixture(path, fixture);
+
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    const WorkbookSheet sheet = ReadWorkbook(path)->sheets[0];
+    EXPECT_THAT(sheet.rows[0], ElementsAre("协议cdef", "abc文本", "end"));
+    EXPECT_THAT(sheet.rows[1], ElementsAre("", "123456", "1.5", "-2.5"));
+    EXPECT_THAT(sheet.rows[2], ElementsAre("formula", "3.14159265358979", "TRUE", "#DIV/0!"));
+    EXPECT_EQ(sheet.Text(3, 0), "标签");
+}
+
+TEST_F(WorkbookFile, ReadsExcel95InTheChineseCodePage)
+{
+    Fixture fixture{.biff5 = true};
+    fixture.globals = Record(0x0042, U16(936));
+    const QByteArray title = ToGbk(u"誠|東億");
+    fixture.sheets = {{"协议", Record(0x0204, Cell(0, 0) + U16(int(title.size())) + title) +
+                                   Record(0x027E, Cell(0, 1) + U32(42 << 2 | 2))}};
+    SaveFixture(path, fixture);
+
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    const Workbook workbook = *ReadWorkbook(path);
+    EXPECT_EQ(workbook.sheets[0].name, "协议");
+    EXPECT_THAT(workbook.sheets[0].rows[0], ElementsAre("誠|東億", "42"));
+}
+
+TEST_F(WorkbookFile, RefusesWhatItCannotRead)
+{
+    WorkbookError error;
+    const auto refused = [&](const QString& file) {
+        error = {};
+        return !ReadWorkbook(file, &error) && !error.reason.isEmpty();
+    };
+    const QByteArray sheet = Record(0x0204, Cell(0, 0) + Narrow("x"));
+
+    SaveFixture(path, {.globals = Record(0x002F, U16(1) + QByteArray(52, '\x11')), .sheets = {{"S", sheet}}});
+    EXPECT_TRUE(refused(path));
+    EXPECT_THAT(error.reason.toStdString(), HasSubstr("加密"));
+    EXPECT_FALSE(WriteWorkbookCell(path, 0, 0, 0, "Y"));
+
+    const std::pair<const char*, QByteArray> damaged[] = {
+        {"a count of shared strings that no file holds", Record(0x00FC, U32(~0u) + U32(~0u))},
+        {"a shared string longer than its records",
+         Record(0x00FC, U32(1) + U32(1) + U16(60000) + '\x01' + "ab")},
+        {"a string index past the table", Record(0x00FC, U32(1) + U32(1) + Narrow("a"))},
+    };
+    for (const auto& [what, strings] : damaged) {
+        SaveFixture(path, {.globals = strings, .sheets = {{"S", Record(0x00FD, Cell(0, 0) + U32(5))}}});
+        EXPECT_TRUE(refused(path)) << what;
+    }
+    SaveFixture(path, {.sheets = {{"S", Record(0x0204, Cell(0, 300) + Narrow("x"))}}});
+    EXPECT_TRUE(refused(path)) << "a column past the last";
+    SaveStream(path, "Workbook", Bof(false, 0x0010) + sheet);
+    EXPECT_TRUE(refused(path)) << "a sheet without a workbook";
+    SaveStream(path, "WordDocument", StreamOf({.sheets = {{"S", sheet}}}));
+    EXPECT_TRUE(refused(path)) << "a document of another kind";
+
+    WriteFile(Path("text.xls"), "模板编号,模板标题\n");
+    EXPECT_TRUE(refused(Path("text.xls")));
+    WriteFile(Path("empty.xls"), "");
+    EXPECT_TRUE(refused(Path("empty.xls")));
+    EXPECT_TRUE(refused(Path("none.xls")));
+}
+
+TEST_F(WorkbookFile, SurvivesEveryCutAndDamage)
+{
+    WriteWithXlwt(path, R"(
+sheet = book.add_sheet('S')
+for r in range(60):
+    sheet.write(r, 0, '标题%d' % r); sheet.write(r, 1, r); sheet.write(r, 2, r / 7)
+book.add_sheet('T').write(0, 0, 'x')
+)");
+    const QByteArray file = ReadFile(path);
+    const QByteArray stream = StreamIn(path);
+
+    // A stream cut anywhere before the last sheet's end cannot be read.
+    const qsizetype end = stream.lastIndexOf(QByteArray("\x0A\0\0\0", 4)) + 4;
+    for (qsizetype length = 0; length < end; length += 7) {
+        SaveStream(Path("cut.xls"), "Workbook", stream.first(length));
+        EXPECT_FALSE(ReadWorkbook(Path("cut.xls"))) << length;
+    }
+    for (qsizetype length = 0; length < file.size(); length += 509) {
+        WriteFile(Path("short.xls"), file.first(length));
+        EXPECT_FALSE(ReadWorkbook(Path("short.xls"))) << length;
+    }
+    // Damage may or may not be noticed, but it never crashes, hangs or runs out of memory.
+    std::mt19937 random(4);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = round % 2 ? stream : file;
+        for (int i = 0; i < 1 + round % 8; ++i)
+            damaged[random() % damaged.size()] = char(random());
+        if (round % 2)
+            SaveStream(Path("damaged.xls"), "Workbook", damaged);
+        else
+            WriteFile(Path("damaged.xls"), damaged);
+        (void)ReadWorkbook(Path("damaged.xls"));
+        (void)WriteWorkbookCell(Path("damaged.xls"), 0, 3, 3, "Y");
+    }
+}
+
+// ----- Marking a cell -----
+
+/// What xlrd sees of every cell of every sheet, one line per cell with its format, and of the other streams.
+QStringList Everything(const QString& path)
+{
+    return RunPython(R"(
+import sys, xlrd, xlrd.compdoc
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+for i, s in enumerate(book.sheets()):
+    print(s.name, [(c, info.width, info.xf_index) for c, info in sorted(s.colinfo_map.items())])
+    for r in range(s.nrows):
+        for c in range(s.row_len(r)):
+            if s.cell_type(r, c) != xlrd.XL_CELL_EMPTY:
+                print('%d:%d:%d' % (i, r, c), s.cell_type(r, c), repr(s.cell_value(r, c)), s.cell_xf_index(r, c))
+doc = xlrd.compdoc.CompDoc(open(sys.argv[1], 'rb').read())
+stream = doc.get_named_stream('\x05SummaryInformation')
+print(stream and stream.hex())
+)",
+                     {path})
+        .split('\n');
+}
+
+QStringList Without(QStringList lines, const QStringList& others)
+{
+    for (const QString& line : others)
+        lines.removeOne(line);
+    return lines;
+}
+
+struct Mark {
+    const char* what;
+    int sheet, row, column;
+};
+
+TEST_F(WorkbookFile, MarksOneCellAndLeavesAllElseAsItWas)
+{
+    WriteWithXlwt(path, R"(
+money = xlwt.easyxf(num_format_str='#,##0.00')
+for name in ('导入', 'Second', 'Third'):
+    sheet = book.add_sheet(name)
+    sheet.col(1).width = 6000
+    for r in range(40):
+        sheet.write(r, 0, '%s标题%d' % (name, r), xlwt.easyxf('font: bold on'))
+        sheet.write(r, 1, r * 1.25, money)
+        sheet.write(r, 2, 'N')
+    sheet.row(5).write_blanks(3, 8, xlwt.easyxf('pattern: pattern solid;'))
+    sheet.write(50, 7, 'last')
+)");
+    const Mark marks[] = {
+        {"a text cell", 0, 3, 2},
+        {"a number cell", 0, 4, 1},
+        {"inside a run of blanks", 0, 5, 5},
+        {"at a run's start", 0, 5, 3},
+        {"at a run's end", 0, 5, 8},
+        {"absent, within its row", 0, 6, 9},
+        {"absent, in a row of none", 1, 45, 0},
+        {"in the last sheet", 2, 50, 7},
+    };
+    for (const Mark& mark : marks) {
+        const QStringList before = Everything(path);
+        WorkbookError error;
+        ASSERT_TRUE(WriteWorkbookCell(path, mark.sheet, mark.row, mark.column, "Y 是", &error))
+            << mark.what << ": " << error.reason;
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+        EXPECT_EQ(ReadWorkbook(path)->sheets[mark.sheet].Text(mark.row, mark.column), "Y 是") << mark.what;
+
+        // Only the marked cell's line changes, and the cell keeps its format.
+        const QStringList after = Everything(path);
+        const QString cell = QString("%1:%2:%3 ").arg(mark.sheet).arg(mark.row).arg(mark.column);
+        const QStringList added = Without(after, before);
+        const QStringList removed = Without(before, after);
+        ASSERT_EQ(added.size(), 1) << mark.what;
+        EXPECT_EQ(added[0].left(cell.size() + 5), cell + "1 'Y ") << mark.what;
+        ASSERT_LE(removed.size(), 1) << mark.what;
+        if (!removed.empty()) {
+            EXPECT_TRUE(removed[0].startsWith(cell)) << mark.what;
+            EXPECT_EQ(removed[0].split(' ').last(), added[0].split(' ').last()) << mark.what;
+        }
+    }
+}
+
+TEST_F(WorkbookFile, MarksAFormulaAnExcel95FileAndKeepsOtherSheetsIndexes)
+{
+    // The second sheet's INDEX points at its DBCELL, which moves when the first sheet grows.
+    Fixture fixture;
+    fixture.sheets = {
+        {"A", Record(0x0200, U32(0) + U32(1) + U16(0) + U16(1) + U16(0)) +
+                  Record(0x020B, U32(0) + U32(0) + U32(1) + U32(0) + U32(0)) +
+                  Record(0x0006, Cell(0, 0) + QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0')) +
+                  Record(0x0207, U16(3) + '\0' + "old") + Record(0x00D7, U32(0))},
+        {"B", Record(0x020B, U32(0) + U32(0) + U32(1) + U32(0) + U32(0)) +
+                  Record(0x0204, Cell(0, 0) + Narrow("b")) + Record(0x00D7, U32(0))},
+    };
+    QByteArray stream = StreamOf(fixture);
+    const qsizetype indexAt = stream.lastIndexOf(QByteArray("\x0B\x02", 2));
+    const qsizetype dbCellAt = stream.lastIndexOf(QByteArray("\xD7\x00\x04\x00", 4));
+    qToLittleEndian(quint32(dbCellAt), stream.data() + indexAt + 4 + 16);
+    SaveStream(path, "Workbook", stream);
+
+    ASSERT_TRUE(WriteWorkbookCell(path, 0, 0, 0, "marked and longer"));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(0, 0), "marked and longer");
+    const QByteArray after = StreamIn(path);
+    const qsizetype newIndexAt = after.lastIndexOf(QByteArray("\x0B\x02", 2));
+    EXPECT_EQ(after.indexOf(QByteArray("\x0B\x02", 2)), newIndexAt) << "the edited sheet keeps no INDEX";
+    const quint32 pointsAt = qFromLittleEndian<quint32>(after.constData() + newIndexAt + 4 + 16);
+    EXPECT_EQ(after.mid(pointsAt, 2), QByteArray("\xD7\x00", 2));
+    EXPECT_NE(pointsAt, quint32(dbCellAt));
+
+    Fixture old{.biff5 = true};
+    old.globals = Record(0x0042, U16(936));
+    old.sheets = {{"旧", Record(0x0204, Cell(0, 0) + U16(1) + "N")}};
+    SaveFixture(Path("old.xls"), old);
+    ASSERT_TRUE(WriteWorkbookCell(Path("old.xls"), 0, 0, 1, "是"));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(Path("old.xls")));
+    EXPECT_THAT(ReadWorkbook(Path("old.xls"))->sheets[0].rows[0], ElementsAre("N", "是"));
+}
+
+TEST_F(WorkbookFile, AMarkThatCannotBeWrittenLeavesTheFile)
+{
+    // A cell that anchors a shared formula cannot become a text without breaking the cells that share it.
+    SaveFixture(path, {.sheets = {{"S", Record(0x0006, Cell(0, 0) + F64(1) + QByteArray(6, '\0')) +
+                                            Record(0x04BC, QByteArray(10, '\0'))}}});
+    const QByteArray before = ReadFile(path);
+    WorkbookError error;
+    EXPECT_FALSE(WriteWorkbookCell(path, 0, 0, 0, "Y", &error));
+    EXPECT_FALSE(error.reason.isEmpty());
+    EXPECT_FALSE(WriteWorkbookCell(path, 1, 0, 0, "Y"));
+    EXPECT_FALSE(WriteWorkbookCell(path, 0, 0, 256, "Y"));
+    EXPECT_EQ(ReadFile(path), before);
+}
+
+// ----- A new workbook -----
+
+TEST_F(WorkbookFile, WritesTextCellsAndWidthsThatXlrdReads)
+{
+    WorkbookSheet sheet{.name = "结果"};
+    sheet.rows = {{"操作类型", "模板编号", "备注"}, {"ADD", "123456", " "}, {"", "", "é"}};
+    for (int r = 0; r < 3000; ++r)
+        sheet.rows += QStringList{QString("电子协议模板标题%1").arg(r), QString(r % 300, 'x'), "0012"};
+    ASSERT_TRUE(WriteNewWorkbook(path, sheet, {8, 0, 30}));
+
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    EXPECT_EQ(Trimmed(ReadWorkbook(path)->sheets[0].rows), Trimmed(sheet.rows));
+    EXPECT_EQ(RunPython(R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = book.sheet_by_index(0)
+formats = {book.format_map[book.xf_list[s.cell_xf_index(r, c)].format_key].format_str
+           for r in range(s.nrows) for c in range(s.ncols)}
+print(sorted(formats), s.cell_type(1, 1) == xlrd.XL_CELL_TEXT,
+      [(c, i.width) for c, i in sorted(s.colinfo_map.items())], end='')
+)",
+                        {path}),
+              "['@'] True [(0, 2048), (2, 7680)]");
+}
+
+} // namespace
