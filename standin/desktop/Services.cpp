@@ -1,7 +1,11 @@
 #include "standin/desktop/Services.h"
 
+#include "platform/Boxes.h"
 #include "platform/IniFile.h"
 #include "standin/counter/Database.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
 
 namespace standin {
 namespace {
@@ -142,7 +146,43 @@ private:
     QString settingsFile_;
 };
 
+/// The client's notices, which the operator acknowledges before going on.
+class PopupMsg : public IPopupMsg {
+public:
+    void ShowNotice(const QString& caption, const QString& title, const QString& text) override
+    {
+        MsgBox(title + "\n\n" + QString(text).replace('\r', '\n').trimmed(), caption, box::kIconInformation);
+    }
+};
+
+QStatusBar* StatusBarOf(QWidget* form)
+{
+    auto* window = form ? qobject_cast<QMainWindow*>(form->window()) : nullptr;
+    return window ? window->statusBar() : nullptr;
+}
+
 } // namespace
+
+ConfirmationScreen::~ConfirmationScreen()
+{
+    if (Published() == this)
+        Publish(nullptr);
+}
+
+void ConfirmationScreen::Prepare()
+{
+    if (QStatusBar* bar = StatusBarOf(attached_))
+        bar->clearMessage();
+}
+
+void ConfirmationScreen::Show(QWidget* form, const QString& clientId, int seconds)
+{
+    if (form != attached_)
+        return;
+    if (QStatusBar* bar = StatusBarOf(form))
+        bar->showMessage(QString("请客户%1在确认屏上确认本次业务（%2秒）").arg(clientId).arg(seconds),
+                         seconds * 1000);
+}
 
 void OfferLists(Services& services, Database& database)
 {
@@ -159,6 +199,9 @@ void OfferLogin(Services& services, const QString& stationFolder)
     services.Offer<PersonalData>(INamedValues::kPersonalData, settingsFile);
     services.Offer<NamedVar>(INamedValues::kNamedVar, stationFolder);
     services.Offer<CommandLine>(ICommandLine::kName, settingsFile);
+    services.Offer<PopupMsg>(IPopupMsg::kName);
+    if (IniFile(settingsFile).ReadString("Desktop", "ConfirmationScreen") == "1")
+        services.Keep<ConfirmationScreen>();
 }
 
 } // namespace standin
