@@ -1,9 +1,8 @@
 #include "data/ClsExchOf.h"
 
+#include "controls/ComboBox.h"
 #include "host/BusiForm.h"
 #include "platform/Text.h"
-
-#include <QComboBox>
 
 namespace {
 
@@ -11,9 +10,6 @@ constexpr int kFundCompanyQuery = 113003;
 constexpr int kCompanyTaCodeQuery = 113054;
 constexpr int kOfstkConfigQuery = 113076;
 constexpr int kClientAccountQuery = 151008;
-
-/// All the client's open-fund accounts, whatever their company.
-constexpr int kAllAccounts = 99;
 
 /// As the open-fund header, but with function_id before menu_id.
 constexpr FieldDef kFundArgHeader[] = {field::kOpBranchNo,  field::kOperatorNo,   field::kOpPassword10,
@@ -128,7 +124,7 @@ QString TExchArgOf::FindCompanyName(const QString& code) const
     return {};
 }
 
-void TExchArgOf::FillCompanies(QComboBox& items) const
+void TExchArgOf::FillCompanies(TZq08ComboBox& items) const
 {
     for (const TExcharg1& company : companies_) {
         if (!company.fund_company.isEmpty())
@@ -136,11 +132,11 @@ void TExchArgOf::FillCompanies(QComboBox& items) const
     }
 }
 
-void TExchArgOf::FillClientCompanies(QComboBox& items, const QString& fundAccount, const QString& idNo,
+void TExchArgOf::FillClientCompanies(TZq08ComboBox& items, const QString& fundAccount, const QString& idNo,
                                      char idKind, char holderStatus)
 {
     Request request(form_, kClientAccountQuery, header::kOpenFund);
-    request.Int("action_in", kAllAccounts)
+    request.Int("action_in", 99)
         .Int("branch_no", 0)
         .Str("stock_account", 15, "")
         .Str("fund_company", 4, "")
@@ -151,7 +147,7 @@ void TExchArgOf::FillClientCompanies(QComboBox& items, const QString& fundAccoun
         return;
 
     const QString status = Trim(CharText(holderStatus));
-    items.clear();
+    items.ClearItems();
     for (const Row& row : form_.Answer()) {
         const QString code = Trim(row.Text("fund_company"));
         if (code.isEmpty() || (!status.isEmpty() && Trim(row.Text("holder_status")) != status))

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-class QComboBox;
 class TBusiForm;
+class TZq08ComboBox;
 
 /// A fund company, 113003.
 struct TExcharg1 {
@@ -58,24 +58,19 @@ public:
     const std::vector<TfundCompanyInfo>& CompanyTaCodes() const { return taCodes_; }
     const TOfstkConfigList& OfstkConfig() const { return config_; }
 
-    // Blanks around the code are no part of it here...
-
-    /// Null for a company that is not loaded.
+    /// Null for a company that is not loaded. Blanks around the code do not count.
     const TExcharg1* GetFundCompany(const QString& code) const;
-    /// From the TA codes; the code as passed when they lack it.
+    /// From the TA codes, blanks around the code aside; the code as passed when they lack it.
     QString GetCompanyName(const QString& code) const;
-
-    // ...but they are here.
-
-    /// From the companies; empty when they lack it.
+    /// From the companies, for exactly this code; empty when they lack it.
     QString FindCompanyName(const QString& code) const;
 
     /// Appends "fund_company|company_name" for every company that has a code.
-    void FillCompanies(QComboBox& items) const;
+    void FillCompanies(TZq08ComboBox& items) const;
     /// Replaces the items with the client's fund companies, one for each account, 151008. A blank holder
     /// status takes accounts of any status. A failed request leaves the items as they were.
-    void FillClientCompanies(QComboBox& items, const QString& fundAccount, const QString& idNo, char idKind,
-                             char holderStatus);
+    void FillClientCompanies(TZq08ComboBox& items, const QString& fundAccount, const QString& idNo,
+                             char idKind, char holderStatus);
 
 private:
     TBusiForm& form_;

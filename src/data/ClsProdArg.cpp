@@ -1,9 +1,8 @@
 #include "data/ClsProdArg.h"
 
+#include "controls/ComboBox.h"
 #include "host/BusiForm.h"
 #include "platform/Text.h"
-
-#include <QComboBox>
 
 namespace {
 
@@ -57,18 +56,18 @@ TProdArg* TProdArgList::FindByTaNo(const QString& taNo) const
     return Find([&](const TProdArg& ta) { return ta.prodta_no == taNo; });
 }
 
-void TProdArgList::AddActiveTa(QComboBox& items, const QString& taNo) const
+void TProdArgList::AddActiveTa(TZq08ComboBox& items, const QString& taNo) const
 {
     TProdArg* ta =
         Find([&](const TProdArg& t) { return Trim(t.prodta_no) == Trim(taNo) && t.MayBeOffered(); });
     if (ta)
-        items.addItem(taNo + "|" + ta->ta_shortname, QVariant::fromValue(ta));
+        items.AddItem(taNo + "|" + ta->ta_shortname, ta);
 }
 
-void TProdArgList::FillStrings(QComboBox& items) const
+void TProdArgList::FillStrings(TZq08ComboBox& items) const
 {
     for (TProdArg& ta : *this)
-        items.addItem(ta.prodta_no + "|" + ta.ta_shortname, QVariant::fromValue(&ta));
+        items.AddItem(ta.prodta_no + "|" + ta.ta_shortname, &ta);
 }
 
 void TProdCodeList::Load(char prodType, const QString& taNo)
@@ -88,7 +87,7 @@ TProdCode* TProdCodeList::FindByCode(const QString& prodCode) const
     return Find([&](const TProdCode& product) { return product.prod_code == prodCode; });
 }
 
-void TProdCodeList::FillStrings(QComboBox& items) const
+void TProdCodeList::FillStrings(TZq08ComboBox& items) const
 {
     for (const TProdCode& product : *this)
         items.addItem(product.prod_code + "|" + product.prod_name);

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-class QComboBox;
 class TBusiForm;
+class TZq08ComboBox;
 
 /// A product TA: the transfer agent of wealth-management products.
 struct TProdArg {
@@ -43,8 +43,8 @@ public:
     TProdArg* FindByTaNo(const QString& taNo) const;
     /// The first TA of that number, blanks aside, gives an item when it may be offered. The item shows the
     /// number as it was passed.
-    void AddActiveTa(QComboBox& items, const QString& taNo) const;
-    void FillStrings(QComboBox& items) const;
+    void AddActiveTa(TZq08ComboBox& items, const QString& taNo) const;
+    void FillStrings(TZq08ComboBox& items) const;
 
 private:
     TBusiForm& form_;
@@ -62,7 +62,7 @@ public:
     /// Compares exactly; null when there is none.
     TProdCode* FindByCode(const QString& prodCode) const;
     /// Appends "prod_code|prod_name" items, with nothing attached.
-    void FillStrings(QComboBox& items) const;
+    void FillStrings(TZq08ComboBox& items) const;
 
 private:
     TBusiForm& form_;

@@ -10,10 +10,7 @@ namespace {
 constexpr int kOpenFundAccountQuery = 151008;
 constexpr int kHolderQuery = 150050;
 
-/// The accounts of the company that was asked for.
-constexpr int kOneCompany = 0;
-
-#define OF(field, ...) RECORD_FIELD(TOFSTOCKHOLDER, field __VA_OPT__(, ) __VA_ARGS__)
+#define OF(...) RECORD_FIELD(TOFSTOCKHOLDER, __VA_ARGS__)
 
 constexpr RecordField<TOFSTOCKHOLDER> kOpenFundFields[] = {
     OF(fund_company),     OF(stock_account),
@@ -43,7 +40,7 @@ constexpr RecordField<TOFSTOCKHOLDER> kOpenFundFields[] = {
 };
 
 #undef OF
-#define HOLDER(field, ...) RECORD_FIELD(TStkAccountRec, field __VA_OPT__(, ) __VA_ARGS__)
+#define HOLDER(...) RECORD_FIELD(TStkAccountRec, __VA_ARGS__)
 
 // The widths of the counter's fixed fields, without their terminator.
 constexpr RecordField<TStkAccountRec> kHolderFields[] = {
@@ -89,7 +86,7 @@ bool TStkAccount::Load(const QString& fundAccount, const QString& fundCompany, c
     chosen_ = {};
     rows_.clear();
     Request request(form_, kOpenFundAccountQuery, header::kOpenFund);
-    request.Int("action_in", kOneCompany)
+    request.Int("action_in", 0)
         .Int("branch_no", 0)
         .Str("stock_account", 15, stockAccount)
         .Str("fund_company", 4, fundCompany)

@@ -2,8 +2,6 @@
 
 #include "data/ClsExchOf.h"
 
-#include <QComboBox>
-
 #include <memory>
 
 using testing::ElementsAre;
@@ -18,7 +16,7 @@ constexpr const char* kOpenFundHeader = "op_branch_no I=8, operator_no S18=8001,
 constexpr int kNamedCompanies = 3;
 constexpr int kAllCompanies = kNamedCompanies + 320;
 
-QStringList Items(const QComboBox& items)
+QStringList Items(const TZq08ComboBox& items)
 {
     QStringList texts;
     for (int i = 0; i < items.count(); ++i)
@@ -35,7 +33,7 @@ protected:
         return *reference_;
     }
 
-    QComboBox items;
+    TZq08ComboBox items{nullptr};
 
 private:
     std::unique_ptr<TExchArgOf> reference_;

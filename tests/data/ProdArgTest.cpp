@@ -2,14 +2,12 @@
 
 #include "data/ClsProdArg.h"
 
-#include <QComboBox>
-
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
 
-QStringList Items(const QComboBox& items)
+QStringList Items(const TZq08ComboBox& items)
 {
     QStringList texts;
     for (int i = 0; i < items.count(); ++i)
@@ -36,7 +34,7 @@ class ProductLists : public FormTest {
 protected:
     TProdArgList tas{form};
     TProdCodeList products{form};
-    QComboBox items;
+    TZq08ComboBox items{nullptr};
 };
 
 TEST_F(ProductLists, TasGoOutAsFilledFromTheNamedParameters)
