@@ -144,12 +144,22 @@ void Desktop::BuildMenus()
 
 QWidget* Desktop::Open(const QString& entry)
 {
-    for (const MenuItem& item : menu_.items) {
-        if (item.entry == entry)
-            return OpenPage(item.menuId,
-                            [&](QWidget* owner) { return module_.entry(ToGbk(entry).constData(), owner); });
+    const auto item = std::find_if(menu_.items.begin(), menu_.items.end(),
+                                   [&](const MenuItem& candidate) { return candidate.entry == entry; });
+    if (item == menu_.items.end())
+        return nullptr;
+
+    bool made = true;
+    QWidget* form = OpenPage(item->menuId, [&](QWidget* owner) {
+        QWidget* created = module_.entry(ToGbk(entry).constData(), owner);
+        made = created != nullptr;
+        return created;
+    });
+    if (!made) {
+        MsgBox(QString("模块没有为“%1”（%2）提供窗口，无法打开。").arg(item->caption, entry), "提示",
+               box::kIconInformation);
     }
-    return nullptr;
+    return form;
 }
 
 QWidget* Desktop::OpenPage(int menuId, const FormFactory& create)
