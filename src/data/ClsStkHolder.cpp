@@ -73,8 +73,8 @@ constexpr RecordField<TStkAccountRec> kHolderFields[] = {
 
 #undef HOLDER
 
-/// Company "22" numbers some accounts from "99": such an account is chosen only when it is the only one.
-bool IsChosenLast(const TOFSTOCKHOLDER& account)
+/// An account of company "22" numbered from "99" is chosen only when it is the answer's one row.
+bool IsPassedOver(const TOFSTOCKHOLDER& account)
 {
     return account.fund_company == "22" && account.stock_account.startsWith("99");
 }
@@ -104,7 +104,7 @@ bool TStkAccount::Load(const QString& fundAccount, const QString& fundCompany, c
     if (rows_.size() == 1) {
         chosen_ = rows_.front();
     } else {
-        const auto usable = std::find_if_not(rows_.begin(), rows_.end(), IsChosenLast);
+        const auto usable = std::find_if_not(rows_.begin(), rows_.end(), IsPassedOver);
         if (usable != rows_.end())
             chosen_ = *usable;
     }
