@@ -49,10 +49,15 @@ protected:
         return result;
     }
 
+    /// Ends a transfer that would go on for ever.
     TransferProgress Record()
     {
         progress.clear();
-        return [this](int remaining) { progress.append(remaining); };
+        return [this](int remaining) {
+            progress.append(remaining);
+            if (progress.size() > 100)
+                throw std::runtime_error("the transfer does not end");
+        };
     }
 
     QList<int> Sent(int functionNo, const char* field) const
@@ -215,9 +220,11 @@ TEST_F(FileStore, AFileThatShrinksWhileItIsSentFailsTheUpload)
 {
     WriteFile(Local("合同.doc"), RandomBytes(25000));
     QString filePath;
+    TransferProgress record = Record();
     const auto shrink = [&](int remaining) {
         if (remaining < 25000)
             QFile::resize(Local("合同.doc"), 10240);
+        record(remaining);
     };
     EXPECT_EQ(UploadStoreFile(form, kService, Local("合同.doc"), kPath, filePath, shrink),
               file_store::kPieceBroken);
