@@ -260,9 +260,11 @@ QList<QByteArrayView> WithContinues(Records& records, const Record& first)
     return parts;
 }
 
+/// A whole number as digits as far as a double holds every whole number exactly; others as Excel's 15 digits.
 QString NumberText(double value)
 {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+    constexpr double kExactWholeNumbers = 9007199254740992.0; // 2^53
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) <= kExactWholeNumbers)
         return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
 }

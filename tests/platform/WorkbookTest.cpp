@@ -37,7 +37,7 @@ import json, sys, xlrd
 def text(cell):
     if cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
         v = cell.value
-        return str(int(v)) if v == int(v) and abs(v) < 1e15 else '%.15g' % v
+        return str(int(v)) if v == int(v) and abs(v) <= 2 ** 53 else '%.15g' % v
     if cell.ctype == xlrd.XL_CELL_BOOLEAN:
         return 'TRUE' if cell.value else 'FALSE'
     if cell.ctype == xlrd.XL_CELL_ERROR:
@@ -204,7 +204,8 @@ TEST_F(WorkbookFile, ReadsEveryKindOfCellThatXlwtWrites)
     WriteWithXlwt(path, R"(
 sheet = book.add_sheet('模板')
 sheet.write(0, 0, '模板编号'); sheet.write(0, 1, 123456); sheet.write(0, 2, 1.5); sheet.write(0, 3, -7)
-sheet.write(0, 4, 12345678901.25); sheet.write(0, 5, 1e20); sheet.write(0, 6, True); sheet.write(0, 9, 'Y ')
+sheet.write(0, 4, 12345678901.25); sheet.write(0, 5, 1e20); sheet.write(0, 6, True)
+sheet.write(0, 7, 2016112400000007); sheet.write(0, 9, 'Y ')
 sheet.row(1).write_blanks(0, 5, xlwt.easyxf('font: bold on'))
 sheet.write(1, 6, 'après')
 sheet.write_rich_text(2, 0, ['普通', ('加粗', xlwt.easyxf('font: bold on').font), ' tail'])
@@ -217,7 +218,7 @@ book.add_sheet('空')
     ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
     const Workbook workbook = *ReadWorkbook(path);
     EXPECT_THAT(workbook.sheets[0].rows[0], ElementsAre("模板编号", "123456", "1.5", "-7", "12345678901.25",
-                                                        "1e+20", "TRUE", "", "", "Y "));
+                                                        "1e+20", "TRUE", "2016112400000007", "", "Y "));
     EXPECT_EQ(workbook.sheets[0].Text(2, 0), "普通加粗 tail");
     EXPECT_EQ(workbook.sheets[0].Text(899, 0), "电子协议模板标题899");
     EXPECT_EQ(workbook.sheets[1].Text(4, 2), "第二");
