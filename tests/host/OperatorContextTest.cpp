@@ -123,6 +123,13 @@ TEST_F(OperatorContext, UserInterfaceSettingsTakeTheInputModeAfresh)
     EXPECT_EQ(form.GetCommonInfo().ClientInput, '0');
 }
 
+TEST_F(OperatorContext, WithoutTheLoginAFormIsReportedAndTakesNoInput)
+{
+    desktop.HostServices().Withdraw(INamedValues::kPersonalData);
+    clerk.Expect("主程序没有提供PersonalData").Dismiss();
+    EXPECT_FALSE(Dock().isEnabled());
+}
+
 TEST_F(OperatorContext, RequestObjectsAreBorrowedOnceOnFirstUseAndAllGiveBack)
 {
     desktop.CentralCounter().Serve({{143011, "SELECT 1 AS one"}});

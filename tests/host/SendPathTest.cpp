@@ -226,6 +226,18 @@ TEST_F(SendPath, AnAnswerStaysReadableWhileOtherFormsTalkToTheCounter)
     EXPECT_EQ(other.Answer().First().Text("client_id"), demo::kFrozen.id);
 }
 
+class WithoutChannel : public SendPath, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WithoutChannel, ARequestEndsInTheHostsReport)
+{
+    desktop.HostServices().Withdraw(GetParam());
+    clerk.Expect(QString("主程序没有提供") + GetParam()).Dismiss();
+    EXPECT_FALSE(RunGuarded([this] { Echo(); }));
+    EXPECT_THAT(counter.Requests(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SendPath, WithoutChannel, testing::Values(IK7Comm::kName, IObjectPool::kName));
+
 /// While one request waits: the operator clicks, a timer fires and the host sends its messages.
 class OneRequest : public SendPath {
 protected:
