@@ -11,5 +11,6 @@ constexpr int kCorrect = 148204;
 constexpr int kCancel = 148205;
 } // namespace agreement_function
 
-/// The request routine of each of the six functions.
+/// Sends one of the six functions with the values of the form's named parameters. Any other number is
+/// warned about and gives -1.
 int CallAgreementFunc(TBusiForm& form, int functionNo, int sysNode, bool showError);

@@ -23,7 +23,7 @@ constexpr int kStoreVersion = 2;
 constexpr int kDestinationBytes = 254; // and its terminating zero, in the channel's block of 255
 constexpr int kNameWidth = 256;
 
-/// A raw field is declared a little wider than its bytes.
+/// The store expects a raw field to be declared so much wider than its bytes.
 constexpr int kRawMargin = 10;
 
 /// Runs one step of a transfer; false when it raised. A silent abort is no failure of the step: it ends the

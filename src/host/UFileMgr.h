@@ -21,7 +21,8 @@ constexpr char kCallerNames = '0';
 constexpr char kStoreNames = '1'; ///< each answer gives the file's path, which the later pieces carry
 
 // What a transfer gives besides 0 and the information request's own code.
-constexpr int kCannotOpen = -1;    ///< upload: the local file cannot be read; download: asking raised
+/// Upload: the local file cannot be read, or is too large for the store. Download: asking for it raised.
+constexpr int kCannotOpen = -1;
 constexpr int kPieceFailed = -2;   ///< a piece failed; download: also no such file, or an empty one
 constexpr int kPieceBroken = -3;   ///< upload: reading or sending a piece raised, or the file ended early
 constexpr int kNoStoredPath = -6;  ///< upload, kStoreNames: the store named no file
