@@ -2,6 +2,7 @@
 
 #include "data/ClsFund.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 
 using testing::ElementsAre;
@@ -220,6 +221,28 @@ TEST_F(SubAccounts, AnExchangeThatFailsOnTheWayGivesNoAccountsAndNoBox)
         EXPECT_FALSE(fund.FillSubAccounts(*form.hedInputContent, demo::kWithNotices.id))
             << static_cast<int>(fault);
     }
+}
+
+TEST_F(SubAccounts, ALargeAnswerLoadsInTimeLinearInItsSize)
+{
+    // The quickest of a few runs, so that a busy machine does not decide.
+    const auto millisecondsFor = [&](int count) {
+        standin::Table answer{.columns = {"fund_account", "client_id", "branch_no", "fundacct_status"}};
+        for (int i = 0; i < count; ++i)
+            answer.rows.append({QString::number(500000 + i), demo::kIndividual.id, demo::kBranch, "0"});
+        counter.Answer(143014, answer);
+        qint64 quickest = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_TRUE(fund.FillSubAccounts(*form.hedInputContent, demo::kIndividual.id));
+            quickest = std::min(quickest, timer.elapsed());
+        }
+        return std::max<qint64>(quickest, 1);
+    };
+    const qint64 small = millisecondsFor(2500);
+    const qint64 large = millisecondsFor(10000);
+    EXPECT_LT(large, 8 * small) << small << " ms for 2500 rows, " << large << " ms for 10000";
 }
 
 } // namespace
