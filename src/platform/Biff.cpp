@@ -533,7 +533,7 @@ QByteArray LabelRecord(const Globals& globals, int row, int column, quint16 form
     Out label;
     label.U16(quint16(row)).U16(quint16(column)).U16(format);
     if (globals.biff5) {
-        const QByteArray bytes = ToGbk(text).left(255);
+        const QByteArray bytes = ToGbk(GbkLeft(text, 255));
         label.U16(quint16(bytes.size())).Raw(bytes);
     } else {
         label.String(text.left(255));
@@ -722,39 +722,33 @@ private:
     /// The sheet's used range and the row's columns take in the cell.
     void PatchBounds(QByteArray& edited) const
     {
-        if (dimensions_ >= 0 && !globals_.biff5 && edited.size() >= dimensions_ + 4 + 12) {
+        const int rowSize = globals_.biff5 ? 2 : 4;
+        if (dimensions_ >= 0 && edited.size() >= dimensions_ + 4 + 4 * rowSize) {
             char* data = edited.data() + dimensions_ + 4;
-            const quint32 firstRow = qFromLittleEndian<quint32>(data);
-            const quint32 endRow = qFromLittleEndian<quint32>(data + 4);
-            const quint16 firstColumn = qFromLittleEndian<quint16>(data + 8);
-            const quint16 endColumn = qFromLittleEndian<quint16>(data + 10);
-            const bool empty = endRow <= firstRow || endColumn <= firstColumn;
-            qToLittleEndian<quint32>(empty ? row_ : std::min<quint32>(firstRow, row_), data);
-            qToLittleEndian<quint32>(empty ? row_ + 1 : std::max<quint32>(endRow, row_ + 1), data + 4);
-            qToLittleEndian<quint16>(empty ? column_ : std::min<quint16>(firstColumn, column_), data + 8);
-            qToLittleEndian<quint16>(empty ? column_ + 1 : std::max<quint16>(endColumn, column_ + 1),
-                                     data + 10);
-        } else if (dimensions_ >= 0 && globals_.biff5 && edited.size() >= dimensions_ + 4 + 8) {
-            char* data = edited.data() + dimensions_ + 4;
-            const quint16 firstRow = qFromLittleEndian<quint16>(data);
-            const quint16 endRow = qFromLittleEndian<quint16>(data + 2);
-            const quint16 firstColumn = qFromLittleEndian<quint16>(data + 4);
-            const quint16 endColumn = qFromLittleEndian<quint16>(data + 6);
-            const bool empty = endRow <= firstRow || endColumn <= firstColumn;
-            const quint16 row = quint16(row_);
-            qToLittleEndian<quint16>(empty ? row : std::min(firstRow, row), data);
-            qToLittleEndian<quint16>(empty ? row + 1 : std::max<int>(endRow, row_ + 1), data + 2);
-            qToLittleEndian<quint16>(empty ? column_ : std::min<int>(firstColumn, column_), data + 4);
-            qToLittleEndian<quint16>(empty ? column_ + 1 : std::max<int>(endColumn, column_ + 1), data + 6);
+            Widen(data, rowSize, row_);
+            Widen(data + 2 * rowSize, 2, column_);
         }
-        if (rowRecord_ >= 0) {
-            char* data = edited.data() + rowRecord_ + 4;
-            const quint16 firstColumn = qFromLittleEndian<quint16>(data + 2);
-            const quint16 endColumn = qFromLittleEndian<quint16>(data + 4);
-            const bool empty = endColumn <= firstColumn;
-            qToLittleEndian<quint16>(empty ? column_ : std::min<int>(firstColumn, column_), data + 2);
-            qToLittleEndian<quint16>(empty ? column_ + 1 : std::max<int>(endColumn, column_ + 1), data + 4);
-        }
+        if (rowRecord_ >= 0)
+            Widen(edited.data() + rowRecord_ + 4 + 2, 2, column_);
+    }
+
+    /// Widens a range of a first and an end field, each of `size` bytes, so that it takes in the value.
+    static void Widen(char* range, int size, quint32 value)
+    {
+        const auto read = [size](const char* at) -> quint32 {
+            return size == 4 ? qFromLittleEndian<quint32>(at) : qFromLittleEndian<quint16>(at);
+        };
+        const auto write = [size](char* at, quint32 number) {
+            if (size == 4)
+                qToLittleEndian<quint32>(number, at);
+            else
+                qToLittleEndian<quint16>(quint16(number), at);
+        };
+        const quint32 first = read(range);
+        const quint32 end = read(range + size);
+        const bool empty = end <= first;
+        write(range, empty ? value : std::min(first, value));
+        write(range + size, empty ? value + 1 : std::max(end, value + 1));
     }
 
     const Globals& globals_;
