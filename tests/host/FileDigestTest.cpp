@@ -1,4 +1,5 @@
 #include "host/Filemd5.h"
+#include "platform/Errors.h"
 #include "support/Testing.h"
 
 #include <QRandomGenerator>
@@ -96,6 +97,12 @@ TEST_F(FileDigest, AFileThatCannotBeReadCountsAsEmpty)
     WriteFile(folder.filePath("empty"), "");
     for (const char* name : {"missing", "folder", "empty"})
         EXPECT_EQ(Digest(name), kEmptyDigest) << name;
+}
+
+TEST_F(FileDigest, AFileThatFailsWhileItIsReadRaises)
+{
+    // Opens, and refuses to read what the process has not mapped, such as its first page.
+    EXPECT_THROW(GetFileMD5("/proc/self/mem"), Error);
 }
 
 TEST_F(FileDigest, OpensAFileByItsChineseName)

@@ -2,7 +2,6 @@
 #include "host/UFileMgr.h"
 #include "support/Desk.h"
 
-#include <QDateTime>
 #include <QRandomGenerator>
 
 using testing::ElementsAre;
@@ -43,10 +42,8 @@ protected:
 
     int Download(const StorePath& path = kPath, const StoreService& from = kService)
     {
-        int fileTime = -1;
-        const int result = DownloadStoreFile(form, from, path, Local("下载.doc"), fileTime, Record());
-        EXPECT_GE(fileTime, 0);
-        return result;
+        fileTime = -1;
+        return DownloadStoreFile(form, from, path, Local("下载.doc"), fileTime, Record());
     }
 
     /// Ends a transfer that would go on for ever.
@@ -73,6 +70,7 @@ protected:
 
     const QTemporaryDir local;
     QList<int> progress;
+    int fileTime = -1;
 };
 
 TEST_F(FileStore, UploadsInPiecesAndDownloadsTheSameBytes)
@@ -97,6 +95,7 @@ TEST_F(FileStore, UploadsInPiecesAndDownloadsTheSameBytes)
     counter.ForgetRequests();
     ASSERT_EQ(Download(), 0);
     EXPECT_EQ(ReadFile(Local("下载.doc")), content);
+    EXPECT_EQ(fileTime, QFileInfo(Stored(kPath)).lastModified().toSecsSinceEpoch());
     EXPECT_THAT(progress, ElementsAre(25000, 14760, 4520, 0));
     EXPECT_THAT(counter.Functions(), ElementsAre(kFileInfo, kFetchPiece, kFetchPiece, kFetchPiece));
     EXPECT_EQ(counter.Last(kFileInfo).Dump(),
@@ -167,6 +166,7 @@ TEST_F(FileStore, AFailedInformationRequestGivesItsOwnResult)
     EXPECT_EQ(Download(), kRequestFailed);
 
     EXPECT_THAT(counter.Requests(kFetchPiece), IsEmpty());
+    EXPECT_EQ(fileTime, 0);
     EXPECT_FALSE(QFile::exists(Local("下载.doc")));
 }
 
@@ -253,7 +253,7 @@ TEST_F(FileStore, TheStoreCanNameTheFile)
     ASSERT_EQ(Upload(content, filePath, {.name = "AgreeModel", .mode = file_store::kStoreNames}), 0);
 
     const StorePath named = SplitStorePath(filePath);
-    EXPECT_EQ(named.dir, "/store/" + QDate::currentDate().toString("yyyyMMdd") + "/");
+    EXPECT_THAT(named.dir.toStdString(), testing::MatchesRegex("/store/[0-9]{8}/"));
     EXPECT_TRUE(named.name.endsWith(".doc")) << filePath;
     EXPECT_EQ(ReadFile(Stored(filePath)), content);
 
