@@ -24,9 +24,9 @@ constexpr Client kInstitution{"80002", "100003", "云岭机械"};
 constexpr Client kFrozen{"80003", "100004", "周海宁"};
 constexpr Client kStatusF{"80004", "100005", "吴静姝"};
 constexpr Client kWithoutSignatureRight{"80005", "100006", "郑启航"};
-constexpr Client kWithFormalities{"80006", "100007", "孙若兰"};
-constexpr Client kRatingExpires{"80007", "100008", "何松年"};
-constexpr Client kWithNotices{"80008", "100009", "王珅"};
+constexpr Client kWithFormalities{"80006", "100007", "孙若兰"}; ///< one that is shown, none that refuses
+constexpr Client kRatingExpires{"80007", "100008", "何松年"};   ///< in ten days from today
+constexpr Client kWithNotices{"80008", "100009", "王珅"};       ///< one with a text, one told by its kind
 constexpr Client kFaceReviewed{"80009", "100010", "冯雅琴"};
 constexpr Client kBackOfficeReviewed{"80010", "100011", "许文博"};
 
@@ -34,7 +34,7 @@ constexpr Client kBackOfficeReviewed{"80010", "100011", "许文博"};
 constexpr Client kVisitor{"90001", "200001", "李思源"};
 constexpr Client kVisitingInstitution{"90002", "200002", "西岭贸易"};
 
-// Of branch 12, in another zone.
+// Of branch 12, in another zone, whose counter is of system-node version "40".
 constexpr Client kFromOtherZone{"120001", "300001", "高远山"};
 
 } // namespace demo
