@@ -4,6 +4,8 @@
 #include "contract/Services.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -62,7 +64,7 @@ public:
     void Show(QWidget* form, const QString& clientId, int seconds) override;
 
 private:
-    QWidget* attached_ = nullptr;
+    QPointer<QWidget> attached_;
 };
 
 } // namespace standin
