@@ -20,7 +20,6 @@ constexpr quint16 kFilePass = 0x002F;
 constexpr quint16 kCodePage = 0x0042;
 constexpr quint16 kBoundSheet = 0x0085;
 constexpr quint16 kSst = 0x00FC;
-constexpr quint16 kExtSst = 0x00FF;
 constexpr quint16 kLabel = 0x0204;
 constexpr quint16 kLabelSst = 0x00FD;
 constexpr quint16 kRString = 0x00D6;
@@ -40,10 +39,17 @@ constexpr quint16 kDbCell = 0x00D7;
 constexpr quint16 kDimensions = 0x0200;
 constexpr quint16 kRow = 0x0208;
 constexpr quint16 kColInfo = 0x007D;
+constexpr quint16 kDefColWidth = 0x0055;
+constexpr quint16 kWindow1 = 0x003D;
+constexpr quint16 kWindow2 = 0x023E;
+constexpr quint16 kFont = 0x0031;
+constexpr quint16 kXf = 0x00E0;
+constexpr quint16 kStyle = 0x0293;
 
 constexpr quint16 kVersion8 = 0x0600;
 constexpr quint16 kVersion5 = 0x0500;
-constexpr quint16 kGlobals = 0x0005;
+constexpr quint16 kGlobals = 0x0005; // BOF types
+constexpr quint16 kSheetStream = 0x0010;
 constexpr quint8 kWorksheet = 0; // sheet type in BOUNDSHEET
 constexpr int kColumns = 256;
 constexpr int kRows = 65536;
@@ -115,8 +121,16 @@ public:
             return Fail();
         return quint8(parts_[part_][position_++]);
     }
-    quint16 U16() { return quint16(U8() | U8() << 8); }
-    quint32 U32() { return quint32(U16()) | quint32(U16()) << 16; }
+    quint16 U16()
+    {
+        const quint16 low = U8();
+        return quint16(low | U8() << 8);
+    }
+    quint32 U32()
+    {
+        const quint32 low = U16();
+        return low | quint32(U16()) << 16;
+    }
     double F64()
     {
         const quint64 low = U32();
@@ -139,7 +153,7 @@ public:
     QString Chars(int count, bool wide)
     {
         QString text;
-        text.reserve(std::min<qsizetype>(count, Remaining()));
+        text.reserve(count); // at most 65535
         while (count > 0 && ok_) {
             if (position_ >= parts_[part_].size()) {
                 if (part_ + 1 >= parts_.size()) {
@@ -221,10 +235,11 @@ struct Globals {
     QStringList strings;
 };
 
-/// Texts of the 5.0/95 format are bytes in the workbook's code page.
+/// Texts of the 5.0/95 format are bytes in the workbook's code page; any but the Western one is taken for the
+/// station's.
 QString Decode(QByteArrayView bytes, int codePage)
 {
-    if (codePage == 1252 || codePage == 0x8001) // Western, or Excel's own Windows code page mark
+    if (codePage == 1252 || codePage == 0x8001) // 0x8001 is Excel's own mark for the Western code page
         return QString::fromLatin1(bytes);
     return FromGbk(bytes);
 }
@@ -484,22 +499,41 @@ private:
 
 // ----- Writing records -----
 
+/// Little-endian values for a new record.
 class Out {
 public:
-    Out& U8(quint8 value) { return bytes_.append(char(value)), *this; }
+    Out& U8(quint8 value)
+    {
+        bytes_.append(char(value));
+        return *this;
+    }
     Out& U16(quint16 value) { return U8(value & 0xFF).U8(value >> 8); }
     Out& U32(quint32 value) { return U16(value & 0xFFFF).U16(value >> 16); }
-    Out& Raw(QByteArrayView bytes) { return bytes_.append(bytes), *this; }
-    Out& Zeros(int count) { return bytes_.append(count, '\0'), *this; }
+    Out& Raw(QByteArrayView bytes)
+    {
+        bytes_.append(bytes);
+        return *this;
+    }
 
-    /// A 97-2003 string: a one-byte width when every character allows it.
+    /// A 97-2003 string, one byte to a character when every character allows it.
     Out& String(const QString& text, bool shortLength = false)
     {
-        shortLength ? U8(quint8(text.size())) : U16(quint16(text.size()));
+        if (shortLength)
+            U8(quint8(text.size()));
+        else
+            U16(quint16(text.size()));
         const bool wide = !IsNarrow(text);
-        U8(wide);
-        for (QChar c : text)
-            wide ? U16(c.unicode()) : U8(quint8(c.unicode()));
+        return U8(wide).Chars(text, wide);
+    }
+
+    Out& Chars(QStringView text, bool wide)
+    {
+        for (QChar c : text) {
+            if (wide)
+                U16(c.unicode());
+            else
+                U8(quint8(c.unicode()));
+        }
         return *this;
     }
 
@@ -826,35 +860,37 @@ void PutStrings(QByteArray& stream, const QStringList& strings)
             }
             const qsizetype here =
                 std::min<qsizetype>(text.size() - done, (kMaxRecord - data.size()) / width);
-            Out chars;
-            for (QChar c : QStringView(text).sliced(done, here))
-                wide ? chars.U16(c.unicode()) : chars.U8(quint8(c.unicode()));
-            data += chars.Bytes();
+            data += Out().Chars(QStringView(text).sliced(done, here), wide).Bytes();
             done += here;
         }
     }
     flush();
 }
 
+/// The BOF of Excel 97 itself: its build and year, and the oldest version that reads the file.
+void PutBof(QByteArray& stream, quint16 type)
+{
+    Put(stream, kBof,
+        Out().U16(kVersion8).U16(type).U16(0x0DBB).U16(0x07CC).U32(0x000100C1).U32(0x0406).Bytes());
+}
+
 QByteArray GlobalsRecords(const QStringList& strings, const QString& sheetName, qsizetype& sheetOffsetAt)
 {
     QByteArray stream;
-    Out bof;
-    bof.U16(kVersion8).U16(kGlobals).U16(0x0DBB).U16(0x07CC).U32(0x000100C1).U32(0x00000406);
-    Put(stream, kBof, bof.Bytes());
-    Put(stream, kCodePage, Out().U16(1200).Bytes());
-    Put(stream, 0x003D,
+    PutBof(stream, kGlobals);
+    Put(stream, kCodePage, Out().U16(1200).Bytes()); // UTF-16
+    Put(stream, kWindow1,
         Out().U16(0).U16(0).U16(0x4000).U16(0x2000).U16(0x38).U16(0).U16(0).U16(1).U16(600).Bytes());
     for (int i = 0; i < 5; ++i) { // Excel leaves out the fifth font's number, so four come before it
         Out font;
         font.U16(240).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(2).U8(134).U8(0).String(
             QStringLiteral("宋体"), true);
-        Put(stream, 0x0031, font.Bytes());
+        Put(stream, kFont, font.Bytes());
     }
     for (int i = 0; i < 16; ++i)
-        Put(stream, 0x00E0, FormatRecord(kStyleFormat, 0, i == 0 ? 0 : 0xF4));
-    Put(stream, 0x00E0, FormatRecord(0x0001, kTextFormatNumber, 0x04));
-    Put(stream, 0x0293, Out().U16(0x8000).U8(0).U8(0xFF).Bytes()); // the style "Normal"
+        Put(stream, kXf, FormatRecord(kStyleFormat, 0, i == 0 ? 0 : 0xF4));
+    Put(stream, kXf, FormatRecord(0x0001, kTextFormatNumber, 0x04)); // locked, of the style Normal, text
+    Put(stream, kStyle, Out().U16(0x8000).U8(0).U8(0xFF).Bytes());   // the style "Normal"
     sheetOffsetAt = stream.size() + 4;
     Put(stream, kBoundSheet, Out().U32(0).U8(0).U8(kWorksheet).String(sheetName.left(31), true).Bytes());
     PutStrings(stream, strings);
@@ -946,10 +982,8 @@ std::optional<QByteArray> Write(const WorkbookSheet& sheet, const QList<int>& wi
     QByteArray stream = GlobalsRecords(strings, sheet.name, sheetOffsetAt);
     PatchU32(stream, sheetOffsetAt, quint32(stream.size()));
 
-    Out bof;
-    bof.U16(kVersion8).U16(0x0010).U16(0x0DBB).U16(0x07CC).U32(0x000100C1).U32(0x00000406);
-    Put(stream, kBof, bof.Bytes());
-    Put(stream, 0x0055, Out().U16(8).Bytes()); // DEFCOLWIDTH
+    PutBof(stream, kSheetStream);
+    Put(stream, kDefColWidth, Out().U16(8).Bytes());
     for (qsizetype column = 0; column < widths.size(); ++column)
         if (widths[column] > 0)
             Put(stream, kColInfo,
@@ -976,8 +1010,9 @@ std::optional<QByteArray> Write(const WorkbookSheet& sheet, const QList<int>& wi
             else
                 Put(stream, kLabelSst, cell.U32(numbers.value(text)).Bytes());
         }
-    Put(stream, 0x023E,
-        Out().U16(0x06B6).U16(0).U16(0).U16(64).U16(0).U16(0).U16(0).U32(0).Bytes()); // WINDOW2
+    Put(stream, kWindow2,
+        Out().U16(0x06B6).U16(0).U16(0).U16(64).U16(0).U16(0).U16(0).U32(0).Bytes()); // grid, headers,
+                                                                                      // selected
     Put(stream, kEof, {});
     return stream;
 }
