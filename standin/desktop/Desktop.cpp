@@ -2,6 +2,7 @@
 
 #include "platform/Boxes.h"
 #include "platform/Gbk.h"
+#include "standin/desktop/CardReaderMenu.h"
 #include "standin/desktop/ClientOverview.h"
 #include "standin/desktop/Station.h"
 
@@ -140,6 +141,7 @@ void Desktop::BuildMenus()
             QString("&%1  %2\t%3").arg(business->actions().size() + 1).arg(item.caption).arg(item.menuId);
         business->addAction(text, this, [this, entry = item.entry] { Open(entry); });
     }
+    menuBar()->addMenu(CardReaderMenu(station_, this));
 }
 
 QWidget* Desktop::Open(const QString& entry)
