@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <iostream>
@@ -49,10 +50,13 @@ void ExecFlows(Desktop& desktop, const ModuleExports& module, const QString& ent
     }
 
     const BoxEcho echo;
-    QWidget* form = OpenEntry(desktop, entry);
+    // A form may close itself, in its set-up or on a function's answer.
+    const QPointer<QWidget> form = OpenEntry(desktop, entry);
     for (const int functionNo : functions) {
+        if (!form)
+            throw Error(QString("the form of \"%1\" has closed").arg(entry));
         const int result = module.execFlow(form, functionNo);
-        std::cout << functionNo << ' ' << result << '\n';
+        std::cout << functionNo << ' ' << result << std::endl;
     }
 }
 
