@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class TBusiForm;
+
+// The counter's answers on which the cross-branch rules rest. Each asks through the form; the send path
+// shows the counter's errors.
+
+/// Whether the function may be handled for a client of another branch.
+bool IsCrossBranchFunction(TBusiForm& form, int functionNo);
+
+enum class ZoneAnswer { Same, Other, Unknown };
+/// Whether the client's branch lies in the operator's zone. A branch whose zone the counter does not give is
+/// in no zone; a zone that could not be asked is Unknown.
+ZoneAnswer CheckBranchZone(TBusiForm& form, int clientBranch);
+
+/// The operator's menu rights grant the function: tier A through the client's branch, tier B the operator's.
+bool CheckMenuRightsA(TBusiForm& form, int menuId, int functionNo);
+bool CheckMenuRightsB(TBusiForm& form, int menuId, int functionNo);
+
+/// The operator's cross-branch right 'Z'. The rights are asked once for the module's life.
+bool HasCrossBranchRight(TBusiForm& form, int branch);
+/// The operator's no-password right 'b'.
+bool OperRightCheck(TBusiForm& form);
+
+/// Asks the operator whether to go on when the menu holds functions not enabled across branches.
+bool CheckMenuFunctions(TBusiForm& form);
+
+/// The client signed the cross-branch agreement, or the branch does not require it, or the operator goes on.
+bool CheckTransBranchAgreement(TBusiForm& form);
+bool HasTransBranchAgreement(TBusiForm& form);
+
+/// Whether the counter accepts the client's password. Nothing of it is kept here.
+bool CheckClientPassword(TBusiForm& form, const QString& password);
+
+bool HasProhibitMark(const QString& restriction);
+/// Whether the client's kind needs no photo, by `OrganScan` of the station.
+bool DocumentScanNotRequired(const QString& organScan, char organFlag);
+
+/// The prompt word of a password kind, such as "交易密码"; empty for others.
+QString PasswordKindText(char kind);

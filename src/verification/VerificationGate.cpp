@@ -1,0 +1,448 @@
+#include "verification/VerificationGate.h"
+
+#include "controls/IDEdit.h"
+#include "data/ClsClientInfo.h"
+#include "data/ClsFund.h"
+#include "host/BusiForm.h"
+#include "host/Tools.h"
+#include "platform/Boxes.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "verification/ClasOpenScan.h"
+#include "verification/ClsIDCardReader.h"
+#include "verification/CrossBranchRules.h"
+#include "verification/ImgEdit.h"
+#include "verification/VerificationState.h"
+#include "verification/passwdpop.h"
+
+namespace {
+
+constexpr int kRiskList = 143943;
+constexpr int kProhibited = 152304;
+constexpr int kUploadCard = 143053;
+
+constexpr int kRiskListConfig = 14021;
+constexpr int kCrossBranchNameConfig = 1400;
+constexpr int kOnlyRightConfig = 1402;
+constexpr int kForcePasswordConfig = 1403;
+constexpr int kAgreementBlocksConfig = 1405;
+
+constexpr int kFundAccountMenu = 140601;
+const QList<int> kPasswordMenus = {140216, 140217, 140901, 140902};
+
+constexpr const char* kDefaultCrossBranchName = "澜汇谷";
+constexpr const char* kCrLf = "\n\r";
+
+QString ClientNumberOf(TBusiForm& form, TFund* fund, const QString& fundAccountText, bool& loaded)
+{
+    loaded = true;
+    if (fund && !IsBlank(fund->Info().client_id))
+        return fund->Info().client_id;
+    TClientInfo client(form);
+    loaded = client.LoadClientInfo(fundAccountText, {}, true, false, false);
+    return client.client_id;
+}
+
+/// Everything that one cross-branch check works with, from its start to its end.
+struct CrossBranchCheck {
+    TBusiForm& form;
+    TZq08IDEdit* idEdit;
+    int functionNo;
+    TFund* fund;
+    QString fundAccountText;
+    int clientBranch;
+
+    TframeQPASS dialog{form};
+    TClientInfo client{form};
+    TSysConfigList config{form};
+    TVerificationState& state = Verification();
+    QString fundAccount;
+    int branch = 0;
+
+    QString Name() const { return state.CrossBranchDisplayName; }
+    bool Refuse(const QString& text, const QString& caption = "警告", int icon = box::kIconWarning) const
+    {
+        MsgBox(text, caption, icon);
+        return false;
+    }
+
+    /// Nothing that was proven for another client, or another menu, stands.
+    void Start()
+    {
+        state.OrganCode.clear();
+        state.BusinessLicence.clear();
+        state.ResultMenuId = form.GetCommonInfo().MenuID;
+        state.VerifiedKind = ' ';
+        state.VerifiedPassword.clear();
+        state.Cancelled = false;
+        state.CardConfirmed = false;
+        state.PhotoCaptured = false;
+        state.PhotoOk = false;
+    }
+
+    bool FindAccount()
+    {
+        if (fund && idEdit) {
+            if (idEdit->InputWay() == TZq08IDEdit::ClientNumber ||
+                idEdit->InputWay() == TZq08IDEdit::IdNumber) {
+                if (!fund->QueryByInput('1', idEdit->GetExchange(), "", idEdit->ResolvedAccount(), true))
+                    return false;
+            }
+            fundAccount = fund->FundAccount();
+            branch = fund->Info().branch_no;
+        } else {
+            fundAccount = Trim(fundAccountText);
+            branch = clientBranch;
+            if (branch == 0) {
+                TFund lookup(form);
+                if (lookup.QueryByInput('1', "1", "", fundAccount, true))
+                    branch = lookup.Info().branch_no;
+            }
+        }
+        if (IsBlank(fundAccount))
+            return Refuse("未取到客户资产账号，不允许操作！");
+        return true;
+    }
+
+    /// A client of a listed branch may need no check at all.
+    bool NeedsNoCheck()
+    {
+        const TRCommonInfo info = form.GetCommonInfo();
+        const QString listed = "," + info.BranchList.GetBranchNoList() + ",";
+        if (!listed.contains("," + QString::number(branch) + ","))
+            return false;
+        return branch == info.BranchNo || !IsCrossBranchFunction(form, functionNo) ||
+               CheckBranchZone(form, branch) == ZoneAnswer::Other ||
+               CheckMenuRightsA(form, info.MenuID, functionNo) ||
+               CheckMenuRightsB(form, info.MenuID, functionNo);
+    }
+
+    void ReadNames()
+    {
+        if (!IsBlank(state.CrossBranchName))
+            return;
+        state.CrossBranchName = kDefaultCrossBranchName;
+        config.GetStrConfig(kCrossBranchNameConfig, state.CrossBranchName);
+        state.CrossBranchDisplayName =
+            IsBlank(state.CrossBranchName) ? kDefaultCrossBranchName : state.CrossBranchName;
+    }
+
+    /// Some branches leave the whole decision to the operator's cross-branch right.
+    std::optional<bool> OnlyRightDecides()
+    {
+        if (state.OnlyCrossBranchRight == '\0' || state.OnlyCrossBranchRight == ' ') {
+            state.OnlyCrossBranchRight = '0';
+            config.GetCharConfig(kOnlyRightConfig, state.OnlyCrossBranchRight);
+        }
+        if (state.OnlyCrossBranchRight != '1')
+            return std::nullopt;
+        if (HasCrossBranchRight(form, form.GetCommonInfo().BranchNo))
+            return true;
+        return Refuse("该操作员没有" + Name() + "权限！");
+    }
+
+    void SetMode()
+    {
+        state.ForcePassword = '0';
+        config.GetCharConfig(kForcePasswordConfig, state.ForcePassword);
+        state.PasswordMenu = false;
+        state.CrossBranchMode = true;
+        state.PasswordBoxOn = true;
+        state.IsInstitution = false;
+
+        const TRCommonInfo info = form.GetCommonInfo();
+        const int rightsBranch =
+            info.ClientBranchNo != 0 || clientBranch == 0 ? info.ClientBranchNo : clientBranch;
+        state.PasswordKind = info.Functions.GetFunctionRight(functionNo, info.OperCode, rightsBranch);
+        if (state.ForcePassword == '1') {
+            state.PasswordKind = '2';
+        } else if (state.PasswordKind == '0') {
+            state.PasswordKind = '2';
+            state.PasswordBoxOn = false;
+        }
+    }
+
+    void TakeCardFromEdit()
+    {
+        if (!idEdit || !idEdit->CardData() || Trim(idEdit->CardData()->idNo).size() != 18)
+            return;
+        const IdCardData& data = *idEdit->CardData();
+        TIdCard& card = dialog.Reader().card;
+        card.Name = data.name;
+        card.Gender = GenderCode(data.gender);
+        card.Nation = data.nation;
+        card.Birthday = data.birthday;
+        card.Address = data.address;
+        card.IdNo = data.idNo;
+        card.BeginDate = data.beginDate;
+        card.EndDate = data.endDate;
+        card.LongTerm = data.endDate == TIdCard::kNoEnd;
+        card.IssuingAuthority = data.issuingAuthority;
+        card.Photo = data.photo;
+        dialog.ShowCard(card);
+    }
+
+    bool LoadClient()
+    {
+        if (!client.LoadClientInfo(fundAccount, {}, true, false, false))
+            return Refuse("客户信息获取失败！");
+        const bool institution = client.organ_flag == '1' || client.organ_flag == '3';
+        if (!institution && client.id_kind != '0')
+            state.ForcePassword = '0';
+        if (institution) {
+            state.IsInstitution = true;
+            if (client.LoadOrganDetails(fundAccount, {}, true)) {
+                state.OrganCode = client.OrganInfo().organ_code;
+                state.BusinessLicence = client.OrganInfo().business_licence;
+            }
+        }
+        state.PhotoOk = DocumentScanNotRequired(dialog.OrganScan(), client.organ_flag);
+        state.AgreementClientId = client.client_id;
+        return true;
+    }
+
+    bool CheckAgreementAndMenu()
+    {
+        state.AgreementBlocks = '0';
+        config.GetCharConfig(kAgreementBlocksConfig, state.AgreementBlocks);
+        if (!CheckTransBranchAgreement(form))
+            return false;
+        const bool individual = !state.IsInstitution;
+        if (kPasswordMenus.contains(form.GetCommonInfo().MenuID)) {
+            state.PasswordMenu = true;
+            if (individual && client.id_kind != '0')
+                return Refuse("个人户非身份证开户，密码类菜单不允许" + Name() + "！", "提示",
+                              box::kIconInformation);
+        }
+        return true;
+    }
+
+    bool CheckCrossBranchRules()
+    {
+        if (!IsCrossBranchFunction(form, functionNo))
+            return Refuse(QString("该业务[function_id:%1]不允许").arg(functionNo) + Name() + "！");
+        if (!CheckMenuFunctions(form))
+            return false;
+        if (CheckBranchZone(form, branch) != ZoneAnswer::Same)
+            return Refuse("客户与操作员所属营业部不在一个区域，不允许" + Name() + "！");
+        if (!HasCrossBranchRight(form, form.GetCommonInfo().BranchNo))
+            return Refuse("该操作员没有" + Name() + "权限！");
+        if (!dialog.Fund().LoadFundAccount(fundAccount, true))
+            return false;
+        if (HasProhibitMark(dialog.Fund().Info().restriction))
+            return Refuse("该客户禁止" + Name() + "！");
+        return true;
+    }
+
+    bool PreparePhoto()
+    {
+        auto images = std::make_unique<TOpenScanList>(form);
+        QString cacheId1;
+        QString cacheId2;
+        if (!images->GetImageCacheId(client.client_id, cacheId1, cacheId2))
+            return false;
+        images->SetClient(cacheId1, cacheId2, form.GetCommonInfo().BranchNo, client.client_id);
+        dialog.SetImages(std::move(images));
+        state.PhotoImageNo = state.IsInstitution ? "81" : "80";
+        return true;
+    }
+
+    /// Only OK can end a verification that holds.
+    bool AskIdentity()
+    {
+        state.VerifyClientId = client.client_id;
+        state.VerifyFundAccount = fundAccount;
+        dialog.SetClient({.client_id = client.client_id,
+                          .branch_no = client.branch_no,
+                          .id_no = client.id_kind == '0' ? IDNo15To18(client.id_no) : client.id_no,
+                          .full_name = client.full_name,
+                          .id_kind = client.id_kind,
+                          .id_enddate = client.id_enddate});
+        dialog.SetPasswordLabel();
+        const bool closedByOk = dialog.ShowModal();
+        return closedByOk && state.CheckState == '0' && state.PhotoOk;
+    }
+};
+
+} // namespace
+
+bool CheckClientBusiness(TBusiForm& form, TZq08IDEdit* idEdit, int functionNo, TFund* fund,
+                         const QString& fundAccountText, int clientBranch)
+{
+    return CheckImageOcx(form) && CheckSuspectedRiskList(form, functionNo, fund, fundAccountText) &&
+           CheckCrossBranchClient(form, idEdit, functionNo, fund, fundAccountText, clientBranch) &&
+           CheckProhibitedBusiness(form, functionNo, fund, fundAccountText, {}, {});
+}
+
+bool CheckImageOcx(TBusiForm& /*form*/)
+{
+    try {
+        TImgEdit control;
+        return true;
+    } catch (const std::exception&) {
+        MsgBox("没有注册类，请用管理员身份注册OCX控件！", "提示", box::kIconInformation);
+        return false;
+    }
+}
+
+bool CheckSuspectedRiskList(TBusiForm& form, int functionNo, TFund* fund, const QString& fundAccountText)
+{
+    if (!fund && IsBlank(fundAccountText))
+        return true;
+    char mode = '0';
+    TSysConfigList(form).GetCharConfig(kRiskListConfig, mode);
+    if (mode != '2')
+        return true;
+    bool loaded = true;
+    const QString clientId = ClientNumberOf(form, fund, fundAccountText, loaded);
+    if (!loaded) {
+        MsgBox("客户信息获取失败！", "警告", box::kIconWarning);
+        return false;
+    }
+
+    Request request(form, kRiskList, header::kStandard);
+    request.Set("function_id", functionNo).Str("client_id", 18, clientId);
+    // The list cannot stop what it cannot answer for.
+    if (request.Send({.timeout = 5000}) != 0 || form.Answer().IsEmpty())
+        return true;
+    const Row row = form.Answer().First();
+    if (row.IntOr("error_id", 0) == 0)
+        return true;
+    const char passFlag = row.Char("pass_flag");
+    const QString text = row.Text("error_msg");
+    if (passFlag == '0' && !IsBlank(text)) {
+        MsgBox("【疑似风险名单】客户禁止该业务，原因如下：" + QString(kCrLf) + text, "错误",
+               box::kIconWarning);
+        return false;
+    }
+    if (passFlag == '1' && !IsBlank(text)) {
+        return MsgBox("【疑似风险名单】请确认以下信息：" + QString(kCrLf) + text + kCrLf + "是否继续？",
+                      "提示", box::kYesNo | box::kIconWarning) == box::kAnswerYes;
+    }
+    return true;
+}
+
+bool CheckCrossBranchClient(TBusiForm& form, TZq08IDEdit* idEdit, int functionNo, TFund* fund,
+                            const QString& fundAccountText, int clientBranch)
+{
+    CrossBranchCheck check{form, idEdit, functionNo, fund, fundAccountText, clientBranch};
+    check.Start();
+    if (!check.FindAccount())
+        return false;
+    if (check.NeedsNoCheck())
+        return true;
+    check.ReadNames();
+    if (form.GetCommonInfo().MenuID == kFundAccountMenu && !check.dialog.NormFundAcctCommProc())
+        return check.Refuse("该菜单不允许" + check.Name() + "！");
+    if (const std::optional<bool> decided = check.OnlyRightDecides())
+        return *decided;
+    check.SetMode();
+    check.TakeCardFromEdit();
+    return check.LoadClient() && check.CheckAgreementAndMenu() && check.CheckCrossBranchRules() &&
+           check.PreparePhoto() && check.AskIdentity();
+}
+
+bool CheckProhibitedBusiness(TBusiForm& form, int functionNo, TFund* fund, const QString& fundAccountText,
+                             const QString& checkFieldName, const QString& checkFieldValue)
+{
+    if (!fund && IsBlank(fundAccountText))
+        return true;
+    Request request(form, kProhibited, header::kStandard);
+    request.Int("function_no", functionNo)
+        .Str("client_id", 18, fund ? fund->Info().client_id : QString())
+        .Str("fund_account", 18, fundAccountText)
+        .Str("field_name", 255, checkFieldName)
+        .Str("field_value", 4000, checkFieldValue);
+    if (request.Send({.timeout = 5000}) != 0)
+        return true;
+    QStringList blocking;
+    QStringList confirming;
+    for (const Row& row : form.Answer()) {
+        const char passFlag = row.Char("pass_flag");
+        if (passFlag == '0')
+            blocking.append(row.Text("return_msg"));
+        else if (passFlag == '1')
+            confirming.append(row.Text("return_msg"));
+    }
+    if (const QString text = blocking.join(kCrLf); !IsBlank(text)) {
+        MsgBox("客户禁止该业务，原因如下：" + QString(kCrLf) + text, "错误", box::kIconWarning);
+        return false;
+    }
+    if (const QString text = confirming.join(kCrLf); !IsBlank(text)) {
+        return MsgBox("请确认以下信息：" + QString(kCrLf) + text + kCrLf + "是否继续？", "错误",
+                      box::kYesNo | box::kIconWarning) == box::kAnswerYes;
+    }
+    return true;
+}
+
+bool UploadIdCardInfo(TBusiForm& form, TZq08IDEdit& idEdit, const QString& clientNumber)
+{
+    const std::optional<IdCardData>& card = idEdit.CardData();
+    if (!card || Trim(card->idNo).size() != 18)
+        return true;
+    Request request = form.PackCommonHeader(kUploadCard);
+    request.Char("id_auth_type", '0')
+        .Str("client_id", 18, clientNumber)
+        .Str("client_name", 60, card->name)
+        .Str("client_gender", 1, CharText(GenderCode(card->gender)))
+        .Str("id_nation", 18, card->nation)
+        .Char("id_kind", '0')
+        .Str("id_no", 40, card->idNo)
+        .Int("id_begindate", card->beginDate)
+        .Int("id_enddate", card->endDate)
+        .Int("birthday", card->birthday)
+        .Str("id_address", 255, card->address)
+        .Str("remark", 2000, "证件信息由二代证读卡器获取")
+        .Char("up_flag", '0')
+        .Str("issued_depart", 64, card->issuingAuthority);
+    return request.Send({.showError = true}) == 0;
+}
+
+bool CheckIdCardEntry(TBusiForm& form, TZq08IDEdit& idEdit, TFund& fund)
+{
+    if (idEdit.InputWay() != TZq08IDEdit::IdNumber)
+        return true;
+    return UploadIdCardInfo(form, idEdit, fund.Info().client_id) &&
+           fund.LoadFundAccount(fund.Info().fund_account, true) &&
+           fund.FillSubAccounts(idEdit, fund.Info().client_id);
+}
+
+void AskClientPassword(TBusiForm& form, int functionNo, const QString& clientNumber,
+                       const QString& fundAccountText, int branch, const QString& promptText,
+                       TPasswordCheckResult& result)
+{
+    TVerificationState& state = Verification();
+    const TRCommonInfo info = form.GetCommonInfo();
+    state.CrossBranchMode = false;
+    const int rightsBranch = info.ClientBranchNo != 0 || branch == 0 ? info.ClientBranchNo : branch;
+    state.PasswordKind = info.Functions.GetFunctionRight(functionNo, info.OperCode, rightsBranch);
+    if (info.MenuID != state.ResultMenuId)
+        state.VerifiedKind = ' ';
+
+    // What the cross-branch dialog of this menu verified need not be asked again.
+    if (state.PasswordKind != state.VerifiedKind) {
+        state.VerifiedPassword.clear();
+        state.CheckState = '1';
+        state.NoPasswordChoice = '1';
+        state.Cancelled = false;
+        if (state.PasswordKind == '0') {
+            state.CheckState = '2';
+        } else {
+            state.VerifyClientId = clientNumber;
+            state.VerifyFundAccount = fundAccountText;
+            TframeQPASS dialog(form);
+            dialog.PreparePasswordPrompt();
+            const QString prompt = info.MenuID == 142702 ? " " + promptText : QString();
+            dialog.setWindowTitle("请输资产账号" + fundAccountText + prompt + "的" +
+                                  PasswordKindText(state.PasswordKind) + ":  ");
+            if (!dialog.ShowModal() && !state.Cancelled)
+                state.Cancelled = true;
+        }
+    }
+    result = {.MenuId = state.ResultMenuId,
+              .PasswordKind = state.VerifiedKind,
+              .Password = state.VerifiedPassword,
+              .CheckState = state.CheckState,
+              .NoPasswordChoice = state.NoPasswordChoice,
+              .Cancelled = state.Cancelled};
+}

@@ -1,0 +1,8 @@
+#include "verification/VerificationState.h"
+
+#include "platform/ModuleObjects.h"
+
+TVerificationState& Verification()
+{
+    return ModuleObject<TVerificationState>();
+}

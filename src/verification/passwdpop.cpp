@@ -1,0 +1,554 @@
+#include "verification/passwdpop.h"
+
+#include "data/ClsFund.h"
+#include "data/ClsSysConfig.h"
+#include "host/BusiForm.h"
+#include "host/Passwords.h"
+#include "platform/Boxes.h"
+#include "platform/Guard.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
+#include "verification/ClasOpenScan.h"
+#include "verification/ClsIDCardReader.h"
+#include "verification/CrossBranchRules.h"
+#include "verification/ImgEdit.h"
+#include "verification/VerificationState.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kPasswordLengthConfig = 1335;
+constexpr int kDefaultPasswordLength = 8;
+constexpr int kLongestPassword = 13;
+constexpr int kCompareCardMenu = 142743;
+
+// Menus whose password box holds the password in its own form.
+const QList<int> kEditPasswordMenus = {142702, 142705, 142706, 612306, 612307, 200912, 143925};
+
+constexpr const char* kWayPassword = "0|密码校验";
+constexpr const char* kWayCard = "1|第二代身份证读卡";
+const QStringList kInstitutionWays = {"0|密码校验", "1|组织机构代码", "2|营业执照", "3|事业法人登记证书"};
+
+constexpr const char* kSwipeCard = "请先刷二代身份证！";
+constexpr const char* kEndDateDiffers = "读卡身份证有效期与客户开户身份证有效期不一致！";
+
+QString DottedDate(int date)
+{
+    const QString text = QString::number(date);
+    return text.size() == 8 ? text.left(4) + "." + text.mid(4, 2) + "." + text.mid(6, 2) : text;
+}
+
+/// A document number is proof only when it is there and equals the one on file.
+bool SameNumber(const QString& typed, const QString& onFile)
+{
+    return !IsBlank(typed) && Trim(typed) == Trim(onFile);
+}
+
+} // namespace
+
+TframeQPASS::TframeQPASS(TBusiForm& form)
+    : TDialog("passwdpop", &form),
+      form_(form),
+      fund_(std::make_unique<TFund>(form)),
+      reader_(std::make_unique<TTermBDevice>(form))
+{
+    TVerificationState& state = Verification();
+    const IniFile settings(form.GetCommonInfo().AppDir + "Data\\OpenAcctConfig_acct.ini");
+    organScan_ = Trim(settings.ReadString("DefaulValue", "OrganScan", "11"));
+    normFundAcctCommProc_ = Trim(settings.ReadString("DefaulValue", "IsNormFundAcctCommProc", "1")) == "1";
+    compareCard_ = !(Trim(settings.ReadString("DefaulValue", "IsIdCardDifferent", "1")) == "0" &&
+                     form.GetCommonInfo().MenuID == kCompareCardMenu);
+
+    int length = kDefaultPasswordLength;
+    TSysConfigList(form).GetIntConfig(kPasswordLengthConfig, length);
+    hedPassword->SetMaxBytes(std::clamp(length, 1, kLongestPassword));
+
+    state.CheckState = '1';
+    state.NoPasswordChoice = '1';
+    SetPasswordLabel();
+    hedPassword->Clear();
+
+    tmrIDCard->setInterval(1000);
+    imgClientTmpRead->installEventFilter(this);
+    hedPassword->OnValidate([this] { return hedPasswordValidate(); });
+    hedidno->OnValidate([this] { return hedidnoValidate(); });
+    Connect(hcmbjudgetype, &TZq08ComboBox::Changed, this, &TframeQPASS::hcmbjudgetypeChange);
+    Connect(btnOk, &TZq08Button::Clicked, this, &TframeQPASS::btnOkClick);
+    Connect(btnCancel, &TZq08Button::Clicked, this, &TframeQPASS::btnCancelClick);
+    Connect(tmrIDCard, &QTimer::timeout, this, &TframeQPASS::tmrIDCardTimer);
+}
+
+TframeQPASS::~TframeQPASS()
+{
+    tmrIDCard->stop();
+    SilenceComponents(this);
+}
+
+void TframeQPASS::SetPasswordLabel()
+{
+    if (const QString word = PasswordKindText(Verification().PasswordKind); !word.isEmpty())
+        lbPassword->setText(word + "：  ");
+}
+
+void TframeQPASS::SetImages(std::unique_ptr<TOpenScanList> images)
+{
+    images_ = std::move(images);
+    if (!imgdt1) {
+        try {
+            imgdt1 = std::make_unique<TImgEdit>();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void TframeQPASS::PreparePasswordPrompt()
+{
+    hcmbjudgetype->setEnabled(false);
+    hedPassword->setEnabled(true);
+    for (QWidget* part : {gbxCard, gbxClient, static_cast<QWidget*>(lblCheck_Type),
+                          static_cast<QWidget*>(hcmbjudgetype), static_cast<QWidget*>(lbl4),
+                          static_cast<QWidget*>(hedidno), static_cast<QWidget*>(lblCheck_Message)})
+        part->hide();
+    setMinimumSize(270, 100);
+    resize(270, 100);
+}
+
+void TframeQPASS::ShowCard(const TIdCard& card)
+{
+    lblIdName->setText(card.Name);
+    lblGender->setText(card.Gender == '0' ? "男" : "女");
+    lblNation->setText(card.Nation);
+    const QString birthday = QString::number(card.Birthday);
+    lblYear->setText(birthday.left(4));
+    lblMonth->setText(birthday.mid(4, 2));
+    lblDay->setText(birthday.mid(6, 2));
+    lblAddress->setText(card.Address);
+    lblIdNo->setText(card.IdNo);
+    lblBegin->setText(DottedDate(card.BeginDate));
+    lblEnd->setText(DottedDate(card.GetEndDate()));
+    if (!card.PhotoIsEmpty())
+        imgIDReadPhotoRead->setPixmap(
+            QPixmap::fromImage(card.Photo).scaled(imgIDReadPhotoRead->size(), Qt::KeepAspectRatio));
+}
+
+bool TframeQPASS::IsIndividual() const
+{
+    return !Verification().IsInstitution;
+}
+
+bool TframeQPASS::PasswordOffered() const
+{
+    const TVerificationState& state = Verification();
+    return state.PasswordKind != '0' && state.PasswordBoxOn && !state.PasswordMenu;
+}
+
+bool TframeQPASS::CardMatches(const TIdCard& card) const
+{
+    return !IsBlank(card.IdNo) && card.Name == client_.full_name && card.IdNo == client_.id_no;
+}
+
+void TframeQPASS::ShowMessage(const QString& text, bool good)
+{
+    lblCheck_Message->setStyleSheet(good ? "color: green;" : "color: red;");
+    lblCheck_Message->setText(text);
+}
+
+void TframeQPASS::ShowMismatch(const TIdCard& card)
+{
+    const bool sameName = card.Name == client_.full_name;
+    const bool sameNumber = card.IdNo == client_.id_no;
+    ShowMessage(sameName     ? "读卡身份证号与客户开户身份证号不一致！"
+                : sameNumber ? "读卡姓名与客户全称不一致！"
+                             : "读卡姓名、身份证号与客户开户全称、身份证号不一致！",
+                false);
+}
+
+void TframeQPASS::FillClientLabels()
+{
+    lblBranchName->setText(form_.GetDictionary().GetCaptionOfInt("branch_no", client_.branch_no));
+    lblClient_Id->setText(client_.client_id);
+    lblClientName->setText(client_.full_name);
+    imgClientTmpRead->setVisible(true);
+}
+
+void TframeQPASS::LoadPhoto()
+{
+    TVerificationState& state = Verification();
+    // A photo taken here stands until it is registered: the archive's own must not replace it.
+    if (!images_ || state.PhotoCaptured)
+        return;
+    images_->LoadClientImages(state.PhotoImageNo);
+    const TOpenScan* photo = images_->FindByImageNo(state.PhotoImageNo);
+    if (photo && photo->Downloaded) {
+        state.PhotoOk = true;
+        images_->ShowImage(state.PhotoImageNo, imgClientTmpRead, imgdt1.get());
+    }
+}
+
+void TframeQPASS::SetPasswordBox(bool shown, bool enabled)
+{
+    lbPassword->setVisible(shown);
+    hedPassword->setVisible(shown);
+    hedPassword->setEnabled(enabled);
+}
+
+void TframeQPASS::FormShow()
+{
+    for (QLabel* label : {lblBranchName, lblClient_Id, lblClientName, lblId_No})
+        label->clear();
+    TVerificationState& state = Verification();
+    if (!state.CrossBranchMode) {
+        hedPassword->setFocus();
+        return;
+    }
+
+    const TIdCard& card = reader_->card;
+    if (IsIndividual() && client_.id_kind == '0') {
+        if (Trim(card.IdNo).size() == 18) {
+            const bool matches = CardMatches(card);
+            if (matches) {
+                const bool endDiffers = card.GetEndDate() != client_.id_enddate;
+                ShowMessage(endDiffers ? kEndDateDiffers : "身份信息校验通过", !endDiffers);
+                state.CardConfirmed = true;
+            } else if (compareCard_) {
+                ShowMismatch(card);
+                state.CardConfirmed = false;
+            } else {
+                state.CardConfirmed = true;
+            }
+            lblCheck_Type->hide();
+            hcmbjudgetype->hide();
+            hedidno->hide();
+            lbl4->hide();
+            const bool offered = state.ForcePassword == '1' ? !state.PasswordMenu : PasswordOffered();
+            SetPasswordBox(offered, offered);
+            if (!offered && matches) {
+                FillClientLabels();
+                state.VerifiedKind = '0';
+                state.CheckState = '0';
+            }
+        } else if (state.ForcePassword == '1') {
+            lblCheck_Type->hide();
+            hcmbjudgetype->hide();
+            hedidno->hide();
+            lbl4->hide();
+            SetPasswordBox(true, true);
+            ShowMessage(kSwipeCard, false);
+            state.CardConfirmed = false;
+            tmrIDCard->start();
+        } else {
+            hcmbjudgetype->SetItems({kWayPassword, kWayCard});
+            hedPassword->setEnabled(false);
+            hedidno->hide();
+            lbl4->hide();
+        }
+        if (state.PasswordMenu)
+            SetPasswordBox(false, false);
+    } else if (IsIndividual()) {
+        hcmbjudgetype->SetItems({kWayPassword});
+        hedPassword->setEnabled(false);
+        hedidno->show();
+    } else {
+        hcmbjudgetype->SetItems(kInstitutionWays);
+        hedidno->show();
+    }
+
+    if (state.PasswordMenu && hcmbjudgetype->count() > 0) {
+        hcmbjudgetype->removeItem(0);
+        if (IsIndividual()) {
+            hcmbjudgetype->Choose("1");
+            tmrIDCard->start();
+            hcmbjudgetype->setEnabled(false);
+            hedPassword->setEnabled(false);
+        } else {
+            hedPassword->setEnabled(false);
+            hedidno->setEnabled(true);
+        }
+    }
+    if (hcmbjudgetype->isVisibleTo(this) && hcmbjudgetype->isEnabled())
+        hcmbjudgetype->setFocus();
+    else if (hedPassword->isVisibleTo(this) && hedPassword->isEnabled())
+        hedPassword->setFocus();
+    else
+        btnOk->setFocus();
+}
+
+void TframeQPASS::hcmbjudgetypeChange()
+{
+    TVerificationState& state = Verification();
+    if (hcmbjudgetype->currentText() == kWayPassword) {
+        tmrIDCard->stop();
+        hedPassword->setEnabled(true);
+        hedidno->setEnabled(false);
+        lblCheck_Message->clear();
+        hedPassword->setFocus();
+        return;
+    }
+    if (IsIndividual()) {
+        tmrIDCard->start();
+        hedidno->setEnabled(false);
+        ShowMessage(kSwipeCard, false);
+        state.CardConfirmed = false;
+    } else {
+        hedidno->setEnabled(true);
+        hedidno->setFocus();
+    }
+    hedPassword->setEnabled(PasswordOffered());
+}
+
+bool TframeQPASS::hedPasswordValidate()
+{
+    TVerificationState& state = Verification();
+    // A refused password leaves what was verified before as it was.
+    const char verifiedBefore = std::exchange(state.VerifiedKind, '0');
+    if (state.CrossBranchMode && IsIndividual() &&
+        (state.ForcePassword == '1' || hcmbjudgetype->currentText() == kWayCard) && !state.CardConfirmed) {
+        MsgBox(lblCheck_Message->text(), "警告", box::kIconWarning);
+        hedPassword->Clear();
+        state.VerifiedKind = verifiedBefore;
+        return false;
+    }
+
+    const bool verified = VerifyPassword(kEditPasswordMenus.contains(form_.GetCommonInfo().MenuID));
+    if (!verified) {
+        hedPassword->Clear();
+        state.VerifiedKind = verifiedBefore;
+        return false;
+    }
+    if (state.CrossBranchMode) {
+        FillClientLabels();
+        lblId_No->setText(client_.id_no);
+        LoadPhoto();
+        state.VerifiedKind = state.PasswordKind;
+        ShowMessage("密码校验通过！", true);
+        return true;
+    }
+    WhenHandlersReturn(this, [this] { btnOkClick(); });
+    return true;
+}
+
+bool TframeQPASS::VerifyPassword(bool editForm)
+{
+    TVerificationState& state = Verification();
+    QString password;
+    if (editForm) {
+        password = hedPassword->GetAsPassword();
+    } else {
+        if (!fund_->QueryByInput('1', "1", "", state.VerifyFundAccount, true))
+            return false;
+        password = GetPasswordText(fund_->SysnodeVersion(), *hedPassword);
+    }
+    if (CheckClientPassword(form_, password)) {
+        state.CheckState = '0';
+        state.VerifiedPassword =
+            (editForm ? hedPassword->text() : password).left(TVerificationState::kMaxPasswordLength);
+        return true;
+    }
+    if (!OperRightCheck(form_))
+        return false;
+    const bool use = ConfirmationDialog("您有无密码操作权限，要使用吗?");
+    state.NoPasswordChoice = use ? '0' : '1';
+    // Across branches, declining the right leaves the client unproven.
+    return use || !state.CrossBranchMode;
+}
+
+bool TframeQPASS::CheckDocument(bool fromOk)
+{
+    TVerificationState& state = Verification();
+    const QString way = hcmbjudgetype->currentText();
+    const QString typed = hedidno->text();
+    const QString name = hcmbjudgetype->Name();
+    bool typeOk = false;
+    bool numberOk = false;
+    if (way == kInstitutionWays[1]) {
+        typeOk = client_.id_kind == 'P' || !IsBlank(state.OrganCode);
+        numberOk = (client_.id_kind == 'P' && SameNumber(typed, client_.id_no)) ||
+                   SameNumber(typed, state.OrganCode);
+    } else if (way == kInstitutionWays[2]) {
+        typeOk = client_.id_kind == '2' || !IsBlank(state.BusinessLicence);
+        numberOk = (client_.id_kind == '2' && SameNumber(typed, client_.id_no)) ||
+                   SameNumber(typed, state.BusinessLicence);
+    } else if (way == kInstitutionWays[3]) {
+        typeOk = client_.id_kind == 'T';
+        numberOk = SameNumber(typed, client_.id_no);
+    } else {
+        if (!fromOk)
+            MsgBox("个人暂不支持非二代身份证校验！", "警告", box::kIconWarning);
+        return false;
+    }
+    if (typeOk && numberOk) {
+        state.CheckState = '0';
+        return true;
+    }
+    MsgBox(name + (typeOk ? "校验失败：输入的证件代码与系统内客户的证件号不一致"
+                          : "校验失败：选择的证件类型与系统内客户的证件类型不一致"),
+           "警告", box::kIconWarning);
+    state.CheckState = '1';
+    hedidno->Clear();
+    hedidno->setFocus();
+    return false;
+}
+
+bool TframeQPASS::hedidnoValidate()
+{
+    TVerificationState& state = Verification();
+    if (state.IsInstitution)
+        CheckDocument(false);
+    if (state.CheckState != '0')
+        return false;
+    FillClientLabels();
+    return true;
+}
+
+bool TframeQPASS::CheckCardOnOk()
+{
+    TVerificationState& state = Verification();
+    const TIdCard& card = reader_->card;
+    if (IsBlank(card.IdNo)) {
+        MsgBox(kSwipeCard, "警告", box::kOk);
+        return false;
+    }
+    if (card.Name == client_.full_name && client_.id_kind == '0' && card.IdNo == client_.id_no) {
+        state.CheckState = '0';
+        if (card.GetEndDate() != client_.id_enddate)
+            MsgBox(kEndDateDiffers, "警告", box::kOk);
+        return true;
+    }
+    if (!state.CardConfirmed) {
+        MsgBox(lblCheck_Message->text(), "警告", box::kOk);
+        state.CheckState = '1';
+        return false;
+    }
+    if (compareCard_) {
+        QString reasons;
+        if (card.Name != client_.full_name)
+            reasons += "读卡姓名与客户全称不一致;";
+        if (card.IdNo != client_.id_no)
+            reasons += "读卡身份证号与客户开户身份证号不一致;";
+        MsgBox("二代身份证校验失败:" + reasons, "警告", box::kOk);
+        state.CheckState = '1';
+        return false;
+    }
+    state.CheckState = '0';
+    return true;
+}
+
+void TframeQPASS::btnOkClick()
+{
+    TVerificationState& state = Verification();
+    btnOk->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { btnOk->setEnabled(true); });
+
+    if (state.IsInstitution) {
+        if (hcmbjudgetype->currentText() != kWayPassword && !CheckDocument(true) && !state.CrossBranchMode)
+            return accept();
+    } else if ((state.ForcePassword == '1' && state.CrossBranchMode) ||
+               hcmbjudgetype->currentText() == kWayCard) {
+        if (!CheckCardOnOk())
+            return;
+        // Where the card and the password are both required, the card alone does not do.
+        if (state.ForcePassword == '1' && state.CrossBranchMode && !state.PasswordMenu &&
+            state.VerifiedKind != state.PasswordKind) {
+            hedPassword->setFocus();
+            return;
+        }
+    } else if (!state.CrossBranchMode) {
+        return accept();
+    }
+
+    if (!state.CrossBranchMode)
+        return accept();
+    if (!state.PhotoOk) {
+        MsgBox("客户头像校验失败，请双击拍照采集！", "警告", box::kOk);
+        btnOk->setEnabled(true);
+        btnOk->setFocus();
+        return;
+    }
+    if (state.CheckState != '0')
+        return;
+    if (state.PhotoCaptured) {
+        TOpenScan* photo = images_ ? images_->FindByImageNo(state.PhotoImageNo) : nullptr;
+        if (!photo || !photo->SaveScanRecord())
+            return;
+        photo->SetScanned(true);
+        state.PhotoCaptured = false;
+    }
+    accept();
+}
+
+void TframeQPASS::btnCancelClick()
+{
+    Verification().Cancelled = true;
+    reject();
+}
+
+void TframeQPASS::tmrIDCardTimer()
+{
+    // A read may open boxes; the timer must not fire again inside them.
+    if (polling_ || !reader_->Active)
+        return;
+    polling_ = true;
+    tmrIDCard->stop();
+    const auto resume = qScopeGuard([this] {
+        polling_ = false;
+        if (!Verification().CardConfirmed || !CardMatches(reader_->card))
+            tmrIDCard->start();
+    });
+    TVerificationState& state = Verification();
+    if (!reader_->Authenticate() || !reader_->ReadCard(client_.client_id))
+        return;
+
+    const TIdCard& card = reader_->card;
+    ShowCard(card);
+    ShowMessage("读卡器信息获取成功！", true);
+    if (CardMatches(card)) {
+        if (!PasswordOffered()) {
+            FillClientLabels();
+            state.VerifiedKind = '0';
+            state.CheckState = '0';
+        }
+        const bool endDiffers = card.GetEndDate() != client_.id_enddate;
+        ShowMessage(endDiffers ? kEndDateDiffers : "身份信息校验通过！", !endDiffers);
+        state.CardConfirmed = true;
+    } else if (compareCard_) {
+        ShowMismatch(card);
+        state.CardConfirmed = false;
+    } else {
+        state.CardConfirmed = true;
+    }
+    if (state.CardConfirmed)
+        LoadPhoto();
+    if (state.PasswordKind == '0')
+        btnOk->setFocus();
+}
+
+void TframeQPASS::imgClientTmpReadDblClick()
+{
+    TVerificationState& state = Verification();
+    if (state.CheckState != '0' && compareCard_) {
+        MsgBox("客户身份验证未通过，不允许采集头像！", "警告", box::kOk);
+        return;
+    }
+    // A failed capture keeps the photo that an earlier one took.
+    if (!images_ || !images_->ScanImage(state.PhotoImageNo, TOpenScanList::kVerificationScan) ||
+        !images_->IsScanned(state.PhotoImageNo))
+        return;
+    images_->ShowImage(state.PhotoImageNo, imgClientTmpRead, imgdt1.get());
+    state.PhotoCaptured = true;
+    state.PhotoOk = true;
+    state.CheckState = '0';
+}
+
+bool TframeQPASS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgClientTmpRead) {
+        const bool keyed =
+            event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        if (event->type() == QEvent::MouseButtonDblClick || keyed) {
+            RunGuarded([this] { imgClientTmpReadDblClick(); });
+            return true;
+        }
+    }
+    return TDialog::eventFilter(watched, event);
+}

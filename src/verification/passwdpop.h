@@ -1,0 +1,118 @@
+#pragma once
+
+#include "controls/Button.h"
+#include "controls/ComboBox.h"
+#include "controls/Dialog.h"
+#include "controls/Edit.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <memory>
+
+class IniFile;
+class TBusiForm;
+class TFund;
+class TImgEdit;
+class TOpenScanList;
+class TTermBDevice;
+struct TIdCard;
+
+/// The client as the counter knows it, handed to the identity dialog.
+struct TVerifiedClient {
+    QString client_id;
+    int branch_no = 0;
+    QString id_no; ///< 18 digits for a resident identity card
+    QString full_name;
+    char id_kind = '\0';
+    int id_enddate = 0;
+};
+
+/// "客户身份验证": the operator proves the client's identity, by password, identity card or institution
+/// document, in the mode that the shared verification state names; or, as a compact prompt, asks one
+/// password. What counts as proof is decided by the state it leaves, not by how the dialog closed.
+class TframeQPASS : public TDialog {
+public:
+    explicit TframeQPASS(TBusiForm& form);
+    ~TframeQPASS() override;
+
+    void PreparePasswordPrompt();
+    void SetClient(const TVerifiedClient& client) { client_ = client; }
+    /// Takes over the image list that holds the client's photo.
+    void SetImages(std::unique_ptr<TOpenScanList> images);
+    /// Shows a card that was read before the dialog.
+    void ShowCard(const TIdCard& card);
+    /// "交易密码：  " and the like for the state's password kind.
+    void SetPasswordLabel();
+
+    TTermBDevice& Reader() { return *reader_; }
+    TFund& Fund() { return *fund_; }
+    bool NormFundAcctCommProc() const { return normFundAcctCommProc_; }
+    const QString& OrganScan() const { return organScan_; }
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool IsIndividual() const;
+    bool PasswordOffered() const;
+    bool CardMatches(const TIdCard& card) const;
+    void ShowMessage(const QString& text, bool good);
+    void ShowMismatch(const TIdCard& card);
+    void FillClientLabels();
+    void LoadPhoto();
+    void SetPasswordBox(bool shown, bool enabled);
+
+    void hcmbjudgetypeChange();
+    bool hedPasswordValidate();
+    bool VerifyPassword(bool editForm);
+    bool hedidnoValidate();
+    bool CheckDocument(bool fromOk);
+    void btnOkClick();
+    void btnCancelClick();
+    void tmrIDCardTimer();
+    void imgClientTmpReadDblClick();
+    bool CheckCardOnOk();
+
+    TZq08Button* const btnOk = Component("btnOk");
+    TZq08Button* const btnCancel = Component("btnCancel");
+    TZq08ComboBox* const hcmbjudgetype = Component("hcmbjudgetype");
+    TZq08Edit* const hedidno = Component("hedidno");
+    TZq08PasswordEdit* const hedPassword = Component("hedPassword");
+    QLabel* const lblCheck_Type = Component("lblCheck_Type");
+    QLabel* const lbl4 = Component("lbl4");
+    QLabel* const lbPassword = Component("lbPassword");
+    QLabel* const lblCheck_Message = Component("lblCheck_Message");
+    QLabel* const lblIdName = Component("lblIdName");
+    QLabel* const lblGender = Component("lblGender");
+    QLabel* const lblNation = Component("lblNation");
+    QLabel* const lblYear = Component("lblYear");
+    QLabel* const lblMonth = Component("lblMonth");
+    QLabel* const lblDay = Component("lblDay");
+    QLabel* const lblAddress = Component("lblAddress");
+    QLabel* const lblIdNo = Component("lblIdNo");
+    QLabel* const lblBegin = Component("lblBegin");
+    QLabel* const lblEnd = Component("lblEnd");
+    QLabel* const imgIDReadPhotoRead = Component("imgIDReadPhotoRead");
+    QLabel* const lblBranchName = Component("lblBranchName");
+    QLabel* const lblClient_Id = Component("lblClient_Id");
+    QLabel* const lblClientName = Component("lblClientName");
+    QLabel* const lblId_No = Component("lblId_No");
+    QLabel* const imgClientTmpRead = Component("imgClientTmpRead");
+    QWidget* const pnlPassword = Component("pnlPassword");
+    QWidget* const gbxCard = Component("gbxCard");
+    QWidget* const gbxClient = Component("gbxClient");
+    QTimer* const tmrIDCard = new QTimer(this);
+
+    TBusiForm& form_;
+    std::unique_ptr<TFund> fund_;
+    std::unique_ptr<TTermBDevice> reader_;
+    std::unique_ptr<TOpenScanList> images_;
+    std::unique_ptr<TImgEdit> imgdt1;
+    TVerifiedClient client_;
+    QString organScan_;
+    bool compareCard_ = true;
+    bool normFundAcctCommProc_ = true;
+    bool polling_ = false;
+};
