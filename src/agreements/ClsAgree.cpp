@@ -62,6 +62,20 @@ bool FlagAt(const QString& flags, int position)
     return flags.size() >= position && flags[position - 1] == '1';
 }
 
+constexpr RecordField<TAgreement> kAgreementFields[] = {
+    RECORD_FIELD(TAgreement, init_date),       RECORD_FIELD(TAgreement, branch_no),
+    RECORD_FIELD(TAgreement, sign_date),       RECORD_FIELD(TAgreement, risk_level),
+    RECORD_FIELD(TAgreement, csfc_begin_date), RECORD_FIELD(TAgreement, csfc_end_date),
+    RECORD_FIELD(TAgreement, agreement_id),    RECORD_FIELD(TAgreement, client_id),
+    RECORD_FIELD(TAgreement, fund_account),    RECORD_FIELD(TAgreement, sdc_account),
+    RECORD_FIELD(TAgreement, agree_model_no),  RECORD_FIELD(TAgreement, acct_exch_type),
+    RECORD_FIELD(TAgreement, prodta_no),       RECORD_FIELD(TAgreement, prod_code),
+    RECORD_FIELD(TAgreement, agree_sub_type),  RECORD_FIELD(TAgreement, trans_account),
+    RECORD_FIELD(TAgreement, agency_no),       RECORD_FIELD(TAgreement, remark),
+    RECORD_FIELD(TAgreement, position_str),    RECORD_FIELD(TAgreement, agree_type),
+    RECORD_FIELD(TAgreement, sign_status),     RECORD_FIELD(TAgreement, sub_risk_flag),
+};
+
 } // namespace
 
 bool TAgreeModel::Save(int action)
@@ -248,4 +262,121 @@ void FillCompanyFunds(TBusiForm& form, const QString& sysnodeVersion, const QStr
         if (signable)
             items.append(row.Text("fund_code") + "|" + row.Text("codesimple_name"));
     }
+}
+
+int TAgreement::Sign(const QString& operationText)
+{
+    TBusiForm& form = Form();
+    form.InitBusiFields();
+    form.SetFieldValue("client_id", client_id);
+    form.SetFieldValue("fund_account", fund_account);
+    form.SetFieldValue("sdc_account", sdc_account);
+    form.SetFieldValue("acct_exch_type", acct_exch_type);
+    form.SetFieldValue("agree_model_no", agree_model_no);
+    form.SetFieldValue("prod_code", prod_code);
+    form.SetFieldValue("agree_sub_type", agree_sub_type);
+    form.SetFieldValue("trans_account", trans_account);
+    form.SetFieldValue("agency_no", agency_no);
+    form.SetFieldValue("remark", remark);
+    form.SetFieldValue("prodta_no", prodta_no);
+    form.SetFieldValue("agree_type", CharText(agree_type));
+    form.SetFieldValue("sub_risk_flag", CharText(sub_risk_flag));
+    form.SetFieldValue("risk_level", risk_level);
+    form.SetFieldValue("csfc_begin_date", csfc_begin_date);
+    form.SetFieldValue("csfc_end_date", csfc_end_date);
+    return Send(kSign, operationText, "电子协议已签署成功!");
+}
+
+int TAgreement::Correct(const QString& operationText)
+{
+    TBusiForm& form = Form();
+    form.InitBusiFields();
+    form.SetFieldValue("client_id", client_id);
+    form.SetFieldValue("fund_account", fund_account);
+    form.SetFieldValue("sdc_account", sdc_account);
+    form.SetFieldValue("agreement_id", agreement_id);
+    form.SetFieldValue("remark", remark);
+    form.SetFieldValue("risk_level", risk_level);
+    form.SetFieldValue("csfc_begin_date", csfc_begin_date);
+    form.SetFieldValue("csfc_end_date", csfc_end_date);
+    form.SetFieldValue("sub_risk_flag", CharText(sub_risk_flag));
+    return Send(kCorrect, operationText, "电子协议补签成功!");
+}
+
+int TAgreement::Cancel(const QString& operationText)
+{
+    TBusiForm& form = Form();
+    form.InitBusiFields();
+    form.SetFieldValue("agreement_id", agreement_id);
+    form.SetFieldValue("client_id", client_id);
+    form.SetFieldValue("fund_account", fund_account);
+    form.SetFieldValue("sdc_account", sdc_account);
+    form.SetFieldValue("remark", remark);
+    return Send(kCancel, operationText, "电子协议已取消成功!");
+}
+
+// The functions' layouts have no op_content: only the counter review's own request carries it.
+int TAgreement::Send(int functionNo, const QString& operationText, const QString& successText)
+{
+    TBusiForm& form = Form();
+    form.SetFieldValue("op_content", operationText);
+    const int result = ExecAgreementFlow(form, functionNo, true, true);
+    if (result != 0)
+        return result;
+
+    const AnswerRows answer = form.Answer();
+    if (!answer.IsEmpty()) {
+        const Row row = answer.First();
+        serial_no = row.Int("serial_no");
+        op_remark = row.Text("op_remark");
+    }
+    InformationDialog(successText);
+    return 0;
+}
+
+bool TAgreementList::Load(const QString& agreementId, const QString& clientId, const QString& fundAccount,
+                          const QString& sdcAccount, const QString& modelNo, const QString& acctExchType,
+                          char agreeType, int beginDate, int endDate, char signStatus,
+                          const QString& position, const QString& branchList, bool nextPage,
+                          const QString& subType)
+{
+    Clear();
+    if (nextPage && lastPage_)
+        return false;
+    if (!nextPage) {
+        position_ = " ";
+        lastPage_ = false;
+    }
+
+    form_.InitBusiFields();
+    form_.SetFieldValue("agreement_id", agreementId);
+    form_.SetFieldValue("client_id", clientId);
+    form_.SetFieldValue("fund_account", fundAccount);
+    form_.SetFieldValue("sdc_account", sdcAccount);
+    form_.SetFieldValue("agree_model_no", modelNo);
+    form_.SetFieldValue("acct_exch_type", acctExchType);
+    form_.SetFieldValue("position_str", position);
+    form_.SetFieldValue("en_branch_no", branchList);
+    form_.SetFieldValue("agree_sub_type", subType);
+    form_.SetFieldValue("agree_type", CharText(agreeType));
+    form_.SetFieldValue("sign_status", CharText(signStatus));
+    form_.SetFieldValue("begin_date", beginDate);
+    form_.SetFieldValue("end_date", endDate);
+    form_.SetFieldValue("request_num", kPageSize);
+    if (ExecAgreementFlow(form_, kQueryAgreements, true, true) != 0)
+        return false;
+
+    for (const Row& row : form_.Answer()) {
+        TAgreement agreement(form_);
+        ReadInto(agreement, row, kAgreementFields);
+        position_ = agreement.position_str;
+        Add(std::move(agreement));
+    }
+    lastPage_ = Count() < kPageSize;
+    return !IsEmpty();
+}
+
+int TAgreementList::AddAndSign(TAgreement agreement, const QString& operationText)
+{
+    return Add(std::move(agreement)).Sign(operationText);
 }

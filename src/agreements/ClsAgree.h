@@ -90,3 +90,81 @@ bool HasProductSubsystem(TBusiForm& form);
 /// version says which function knows them; version "20" has none.
 void FillCompanyFunds(TBusiForm& form, const QString& sysnodeVersion, const QString& fundCompany,
                       QStringList& items);
+
+// Signed agreements.
+
+/// The counter's record of one agreement that a client signed from a template. Every request goes through
+/// the owner form, which the agreement does not own.
+class TAgreement {
+public:
+    explicit TAgreement(TBusiForm& form) : form_(&form) {}
+
+    TBusiForm& Form() const { return *form_; }
+
+    // Each sends the agreement with the operation text, which only the counter review reads, and tells the
+    // operator of a success. A result is 0 or that of the send, which has shown why.
+    int Sign(const QString& operationText);
+    /// Sets the dates, the risk and the remark anew.
+    int Correct(const QString& operationText);
+    int Cancel(const QString& operationText);
+
+    char agree_type = '\0';
+    char sign_status = '\0'; ///< '0' signed
+    QString acct_exch_type;
+    char sub_risk_flag = '\0';
+    int risk_level = 0;
+    QString agree_model_no;
+    int csfc_begin_date = 0; ///< the validity, YYYYMMDD
+    int branch_no = 0;       ///< read from the counter
+    int init_date = 0;       ///< read from the counter
+    int csfc_end_date = 0;
+    int sign_date = 0; ///< read from the counter
+    QString agreement_id;
+    QString agency_no; ///< of the product's TA
+    QString remark;
+    QString trans_account; ///< at the TA
+    QString fund_account;
+    QString prod_code;
+    QString client_id;
+    QString sdc_account; ///< the account, of the agreement's account type, that the agreement covers
+    QString position_str;
+    int serial_no = 0; ///< of the last operation that succeeded; 0 before
+    QString op_remark; ///< the counter's, with that serial number
+    QString prodta_no;
+    QString agree_sub_type;
+
+private:
+    int Send(int functionNo, const QString& operationText, const QString& successText);
+
+    TBusiForm* form_;
+};
+
+/// A client's agreements, one page of a query at a time, in the counter's order.
+class TAgreementList : public TSafeList<TAgreement> {
+public:
+    static constexpr int kPageSize = 100;
+
+    explicit TAgreementList(TBusiForm& form) : form_(form) {}
+
+    /// One page; a blank filter, a date 0 or a ' ' code means any. The first page forgets the paging; a next
+    /// page continues from `position` and is asked for only while the last page has not been read. True when
+    /// at least one agreement was read; a failed query leaves the list empty and the paging as it was. The
+    /// counter does not filter by sub-type.
+    bool Load(const QString& agreementId, const QString& clientId, const QString& fundAccount,
+              const QString& sdcAccount, const QString& modelNo, const QString& acctExchType, char agreeType,
+              int beginDate, int endDate, char signStatus, const QString& position, const QString& branchList,
+              bool nextPage, const QString& subType);
+
+    TAgreement& GetAgreement(int index) const { return At(index); }
+    /// Appends the agreement, then signs it. It stays in the list, signed or not.
+    int AddAndSign(TAgreement agreement, const QString& operationText);
+
+    bool IsLastPage() const { return lastPage_; }
+    /// Of the last agreement read.
+    const QString& Position() const { return position_; }
+
+private:
+    TBusiForm& form_;
+    bool lastPage_ = false;
+    QString position_;
+};

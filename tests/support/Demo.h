@@ -54,3 +54,16 @@ constexpr const char* kFundCompany = "22";
 constexpr const char* kOtherFundCompany = "01";
 
 } // namespace demo
+
+namespace demo {
+
+// Templates by account type; a template's number begins with the date on which it was added.
+constexpr const char* kSignatureTemplate = "2026120500000008"; ///< Z01, agreement type '3', with a file
+constexpr const char* kEtfTemplate = "2026120100000001";       ///< A01, needs the risk disclosure
+constexpr const char* kInactiveTemplate = "2026120600000010";  ///< Z01
+
+/// kIndividual's agreements on its first account: one signed from kSignatureTemplate, one cancelled.
+constexpr const char* kSignedAgreement = "2026121000000101";
+constexpr const char* kCancelledAgreement = "2026121100000102";
+
+} // namespace demo

@@ -1,0 +1,270 @@
+#include "agreements/ClsAgree.h"
+#include "host/Tools.h"
+#include "support/Desk.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int kSign = 148202;
+constexpr int kQuery = 148203;
+constexpr int kCorrect = 148204;
+constexpr int kCancel = 148205;
+constexpr int kReview = 121000;
+constexpr int kNoSuchAgreement = 145090;
+
+class Agreements : public FormTest {
+protected:
+    /// What a form would sign for kIndividual from the electronic-signature template.
+    TAgreement Signature()
+    {
+        TAgreement agreement(form);
+        agreement.client_id = demo::kIndividual.id;
+        agreement.fund_account = demo::kIndividual.account;
+        agreement.sdc_account = demo::kIndividual.account;
+        agreement.acct_exch_type = "Z01";
+        agreement.agree_model_no = demo::kSignatureTemplate;
+        agreement.agree_type = '3';
+        agreement.sub_risk_flag = 'a';
+        agreement.risk_level = 3;
+        agreement.csfc_begin_date = 20261229;
+        agreement.csfc_end_date = 20271229;
+        agreement.remark = "珅字号备注";
+        return agreement;
+    }
+
+    /// Loads the first page of kIndividual's agreements.
+    bool LoadFirstPage(char signStatus = ' ', const QString& subType = {})
+    {
+        return list.Load({}, demo::kIndividual.id, demo::kIndividual.account, {}, {}, {}, ' ', 0, 0,
+                         signStatus, " ", {}, false, subType);
+    }
+
+    bool LoadNextPage()
+    {
+        return list.Load({}, demo::kIndividual.id, demo::kIndividual.account, {}, {}, {}, ' ', 0, 0, ' ',
+                         list.Position(), {}, true, {});
+    }
+
+    /// Further signed agreements of kIndividual's first account.
+    void AddAgreements(int count)
+    {
+        counter.Sql(R"(
+            WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)
+            INSERT INTO agreements (agreement_id, client_id, fund_account, acct_exch_type, agree_model_no,
+                                    agree_type, sign_date, init_date, branch_no)
+            SELECT printf('20261220%08d', i), '80001', '100001', 'Z01', '2026120500000008', '3', 20261220,
+                   20261220, 8
+            FROM n)",
+                    {{"count", count}});
+    }
+
+    QString Stored(const QString& column, const QString& agreementId)
+    {
+        return counter
+            .Column(QString("SELECT %1 FROM agreements WHERE agreement_id = :id").arg(column),
+                    {{"id", agreementId}})
+            .value(0);
+    }
+
+    TAgreementList list{form};
+};
+
+TEST_F(Agreements, SigningRecordsTheAgreementAndKeepsItsSerialNumber)
+{
+    clerk.Expect("电子协议已签署成功!").Dismiss();
+    ASSERT_EQ(list.AddAndSign(Signature(), "签署协议：电子签名约定书"), 0);
+
+    ASSERT_EQ(list.Count(), 1);
+    const TAgreement& signed_ = list.GetAgreement(0);
+    const QStringList journal = counter.Column(
+        "SELECT serial_no || ' ' || business_flag || ' ' || agreement_id FROM agreement_journal");
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal[0].section(' ', 0, 0).toInt(), signed_.serial_no);
+    EXPECT_GT(signed_.serial_no, 0);
+    const QString agreementId = journal[0].section(' ', 2);
+    EXPECT_EQ(journal[0].section(' ', 1, 1), "1507");
+    EXPECT_EQ(signed_.op_remark, "电子协议" + agreementId + "签署");
+
+    EXPECT_EQ(
+        counter.Last(kSign).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=148202, "
+        "branch_no I=8, audit_action S1=0, client_id S18=80001, fund_account S18=100001, "
+        "sdc_account S32=100001, acct_exch_type S4=Z01, prod_code S32=, agree_type S1=3, "
+        "agree_sub_type S4=, trans_account S32=, agency_no S10=, remark S2000=珅字号备注, "
+        "sub_risk_flag S1=a, risk_level I=3, csfc_begin_date I=20261229, csfc_end_date I=20271229, "
+        "agree_model_no S16=2026120500000008, prodta_no S24=");
+    // Only the review sees the operation text.
+    EXPECT_EQ(counter.Last(kReview).Text("op_content"), "签署协议：电子签名约定书");
+    EXPECT_EQ(Stored("sign_status || csfc_end_date || remark", agreementId), "020271229珅字号备注");
+}
+
+TEST_F(Agreements, ARefusedSigningIsReturnedAndLeavesTheUnsignedAgreementListed)
+{
+    TAgreement agreement = Signature();
+    agreement.agree_model_no = demo::kInactiveTemplate;
+    clerk.Expect("145083").Dismiss();
+    EXPECT_EQ(list.AddAndSign(agreement, "签署"), 145083);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetAgreement(0).serial_no, 0);
+
+    // Another client's fund account is never signed for.
+    agreement = Signature();
+    agreement.fund_account = demo::kInstitution.account;
+    clerk.Expect("144001").Dismiss();
+    EXPECT_NE(list.AddAndSign(agreement, "签署"), 0);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_THAT(counter.Column("SELECT agreement_id FROM agreements WHERE fund_account = '100003'"),
+                IsEmpty());
+    EXPECT_THAT(counter.Column("SELECT serial_no FROM agreement_journal"), IsEmpty());
+}
+
+TEST_F(Agreements, ListsAClientsAgreementsWithTheirValues)
+{
+    ASSERT_TRUE(LoadFirstPage());
+    ASSERT_EQ(list.Count(), 2);
+    const TAgreement& first = list.GetAgreement(0);
+    EXPECT_EQ(first.agreement_id, demo::kSignedAgreement);
+    EXPECT_EQ(first.sign_status, '0');
+    EXPECT_EQ(first.agree_type, '3');
+    EXPECT_EQ(first.sub_risk_flag, 'a');
+    EXPECT_EQ(first.csfc_end_date, 20271210);
+    EXPECT_EQ(first.sign_date, 20261210);
+    EXPECT_EQ(first.branch_no, 8);
+    EXPECT_EQ(first.remark, "柜台签署");
+    EXPECT_EQ(list.GetAgreement(1).prod_code, "510300");
+    EXPECT_EQ(list.GetAgreement(1).sign_status, '1');
+    EXPECT_TRUE(list.IsLastPage());
+    EXPECT_THAT(
+        counter.Last(kQuery).Dump(),
+        HasText("action_in I, agreement_id S16=, client_id S18=80001, fund_account S18=100001, "
+                "sdc_account S32=, agree_model_no S16=, acct_exch_type S4=, agree_type S1= , "
+                "begin_date I=0, end_date I=0, sign_status S1= , position_str S32= , request_num I=100, "
+                "en_branch_no S2000=, init_date I, serial_no I"));
+
+    // The sub-type does not reach the counter.
+    ASSERT_TRUE(LoadFirstPage('0', "03"));
+    EXPECT_EQ(list.Count(), 1);
+
+    counter.Sql("UPDATE agreements SET sign_status = '1'");
+    EXPECT_FALSE(LoadFirstPage('0'));
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_TRUE(list.IsLastPage());
+}
+
+TEST_F(Agreements, PagesFollowEachOtherUntilAShortOne)
+{
+    AddAgreements(198); // with the two of the demo: 100, 100, 0
+    ASSERT_TRUE(LoadFirstPage());
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_EQ(list.GetAgreement(0).agreement_id, demo::kSignedAgreement);
+    EXPECT_FALSE(list.IsLastPage());
+
+    ASSERT_TRUE(LoadNextPage());
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_EQ(list.GetAgreement(99).agreement_id, "2026122000000198");
+    EXPECT_FALSE(list.IsLastPage()); // a full page may still be the last
+
+    // A failed page keeps the paging.
+    const QString position = list.Position();
+    counter.Fail(kQuery, Fault::CounterError);
+    clerk.Expect(CounterProbe::kInjectedText).Dismiss();
+    EXPECT_FALSE(LoadNextPage());
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_FALSE(list.IsLastPage());
+    EXPECT_EQ(list.Position(), position);
+
+    EXPECT_FALSE(LoadNextPage());
+    EXPECT_TRUE(list.IsLastPage());
+
+    counter.ForgetRequests();
+    EXPECT_FALSE(LoadNextPage());
+    EXPECT_THAT(counter.Requests(kQuery), IsEmpty());
+
+    // A first page starts again.
+    ASSERT_TRUE(LoadFirstPage());
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_FALSE(list.IsLastPage());
+}
+
+TEST_F(Agreements, NinetyNineRowsAreTheLastPage)
+{
+    AddAgreements(97);
+    ASSERT_TRUE(LoadFirstPage());
+    EXPECT_EQ(list.Count(), 99);
+    EXPECT_TRUE(list.IsLastPage());
+}
+
+TEST_F(Agreements, CorrectionAndCancellationChangeOnlyASignedAgreementOfTheClient)
+{
+    ASSERT_TRUE(LoadFirstPage('0'));
+    TAgreement& agreement = list.GetAgreement(0);
+    const auto refused = [&](const std::function<void(TAgreement&)>& change) {
+        TAgreement other = agreement;
+        change(other);
+        other.remark = "不应记录";
+        clerk.Expect(QString::number(kNoSuchAgreement)).Dismiss();
+        clerk.Expect(QString::number(kNoSuchAgreement)).Dismiss();
+        EXPECT_EQ(other.Correct("补签"), kNoSuchAgreement);
+        EXPECT_EQ(other.Cancel("取消"), kNoSuchAgreement);
+    };
+    refused([](TAgreement& a) { a.agreement_id = "2026999900000000"; });
+    refused([](TAgreement& a) { a.client_id = demo::kInstitution.id; });
+    refused([](TAgreement& a) { a.fund_account = demo::kSecondAccount; });
+    refused([](TAgreement& a) { a.agreement_id = demo::kCancelledAgreement; });
+
+    agreement.csfc_begin_date = 20270101;
+    agreement.csfc_end_date = 20280101;
+    agreement.risk_level = 4;
+    agreement.sub_risk_flag = 'b';
+    agreement.remark = "补签";
+    clerk.Expect("电子协议补签成功!").Dismiss();
+    ASSERT_EQ(agreement.Correct("补签协议"), 0);
+    EXPECT_EQ(Stored("csfc_begin_date || csfc_end_date || risk_level || sub_risk_flag || remark",
+                     demo::kSignedAgreement),
+              "20270101202801014b补签");
+    EXPECT_EQ(counter.Last(kCorrect).Layout(),
+              "op_branch_no I, operator_no S18, user_type S1, op_password S15, op_station S255, "
+              "op_entrust_way S1, menu_id I, function_id I, branch_no I, audit_action S1, client_id S18, "
+              "fund_account S18, sdc_account S32, agreement_id S16, sub_risk_flag S1, risk_level I, "
+              "csfc_begin_date I, csfc_end_date I, remark S2000");
+    const int corrected = agreement.serial_no;
+
+    agreement.remark = "客户要求取消";
+    clerk.Expect("电子协议已取消成功!").Dismiss();
+    ASSERT_EQ(agreement.Cancel("取消协议"), 0);
+    EXPECT_GT(agreement.serial_no, corrected);
+    EXPECT_EQ(Stored("sign_status || remark", demo::kSignedAgreement), "1客户要求取消");
+    EXPECT_EQ(counter.Last(kReview).Text("op_content"), "取消协议");
+    refused([](TAgreement&) {});
+
+    EXPECT_THAT(counter.Column("SELECT remark FROM agreements WHERE remark = '不应记录'"), IsEmpty());
+    EXPECT_THAT(counter.Column("SELECT business_flag FROM agreement_journal ORDER BY serial_no"),
+                ElementsAre("1508", "1509"));
+}
+
+TEST_F(Agreements, TheJournalGivesAnOperationWithItsAgreementForTheProof)
+{
+    clerk.Expect("电子协议已签署成功!").Dismiss();
+    ASSERT_EQ(list.AddAndSign(Signature(), "签署"), 0);
+    const int serial = list.GetAgreement(0).serial_no;
+
+    Request request(form, kQuery, header::kStandard);
+    request.Int("action_in", 1).Int("init_date", 20261229).Int("serial_no", serial);
+    ASSERT_EQ(request.Send({.showError = true}), 0);
+    ASSERT_EQ(form.Answer().Count(), 1);
+    const Row row = form.Answer().First();
+    EXPECT_EQ(row.Int("business_flag"), 1507);
+    EXPECT_EQ(row.Text("operator_no"), demo::kOperator);
+    EXPECT_EQ(row.Text("client_id"), demo::kIndividual.id);
+    EXPECT_EQ(row.Int("csfc_end_date"), 20271229);
+    EXPECT_EQ(row.Int("curr_date"), GetCurrDate());
+
+    request.Set("init_date", 20261228);
+    ASSERT_EQ(request.Send({.showError = true}), 0);
+    EXPECT_TRUE(form.Answer().IsEmpty());
+}
+
+} // namespace
