@@ -14,13 +14,13 @@ public:
     virtual void Release() = 0;
 
 protected:
-    ~IReportObject() = default;
+    virtual ~IReportObject() = default;
 };
 
 /// The report that InitReport found. The module uses nothing of it but its release.
 class IReport : public IReportObject {
 protected:
-    ~IReport() = default;
+    ~IReport() override = default;
 };
 
 class IReportVariables : public IReportObject {
@@ -30,7 +30,7 @@ public:
     virtual void SetVariable(const QString& name, const QVariant& value) = 0;
 
 protected:
-    ~IReportVariables() = default;
+    ~IReportVariables() override = default;
 };
 
 /// True when the module has a report of that name; it then lends both objects.

@@ -290,7 +290,13 @@ void TYPrinter::WriteLn(QByteArrayView text)
 void TYPrinter::OutputText(QByteArrayView text, bool lineEnd)
 {
     if (painter_) {
-        PaintText(text, lineEnd);
+        // A voucher's lines come with their own line ends; printer codes take no room on the page.
+        const QList<QByteArray> lines = text.toByteArray().split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray line = lines[i];
+            line.removeIf([](char c) { return static_cast<uchar>(c) < ' '; });
+            PaintText(line, i + 1 < lines.size() || lineEnd);
+        }
         return;
     }
     if (!file_.isOpen())

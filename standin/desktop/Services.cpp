@@ -1,10 +1,15 @@
 #include "standin/desktop/Services.h"
 
+#include "contract/Rating.h"
 #include "platform/Boxes.h"
 #include "platform/IniFile.h"
 #include "standin/counter/Database.h"
 
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace standin {
@@ -155,6 +160,41 @@ public:
     }
 };
 
+/// The rating device at the counter, as a window in which the client presses one of five levels.
+class RatingDevice : public IRatingDevice {
+public:
+    int Open() override { return ++ratings_; }
+
+    bool WaitForRating(int /*handle*/, char*& block, int milliseconds) override
+    {
+        static constexpr const char* kLevels[] = {"非常满意", "满意", "一般", "不满意", "很不满意"};
+        QDialog dialog(DialogParent());
+        dialog.setWindowTitle("服务评价器");
+        auto* column = new QVBoxLayout(&dialog);
+        column->addWidget(new QLabel("请您对本次服务进行评价"));
+        auto* row = new QHBoxLayout;
+        column->addLayout(row);
+        int level = 0;
+        for (int i = 0; i < 5; ++i) {
+            auto* button = new QPushButton(kLevels[i]);
+            button->setObjectName(QString("btnLevel%1").arg(i + 1));
+            QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &level, i] {
+                level = i + 1;
+                dialog.accept();
+            });
+            row->addWidget(button);
+        }
+        QTimer::singleShot(milliseconds, &dialog, &QDialog::reject);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return false;
+        block[kLevelByte] = static_cast<char>(level);
+        return true;
+    }
+
+private:
+    int ratings_ = 0;
+};
+
 QStatusBar* StatusBarOf(QWidget* form)
 {
     auto* window = form ? qobject_cast<QMainWindow*>(form->window()) : nullptr;
@@ -200,6 +240,7 @@ void OfferLogin(Services& services, const QString& stationFolder)
     services.Offer<NamedVar>(INamedValues::kNamedVar, stationFolder);
     services.Offer<CommandLine>(ICommandLine::kName, settingsFile);
     services.Offer<PopupMsg>(IPopupMsg::kName);
+    services.Offer<RatingDevice>(IRatingDevice::kName);
     if (IniFile(settingsFile).ReadString("Desktop", "ConfirmationScreen") == "1")
         services.Keep<ConfirmationScreen>();
 }

@@ -1,0 +1,176 @@
+#include "printing/AgreeProof.h"
+
+#include "data/ClsSysarg.h"
+#include "host/BusiForm.h"
+#include "host/Tools.h"
+#include "platform/Text.h"
+#include "printing/Autoprt.h"
+
+#include <QLocale>
+
+namespace {
+
+constexpr int kAgreementQuery = 148203;
+constexpr int kAgreementQueryTimeout = 5000;
+constexpr int kByAgreement = 1; // action_in: look the agreement up by its serial number
+
+constexpr RecordField<TAgreeProofData> kAgreementFields[] = {
+    RECORD_FIELD(TAgreeProofData, agreement_id),
+    RECORD_FIELD(TAgreeProofData, init_date, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, serial_no, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, curr_date, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, curr_time, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, op_branch_no, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, operator_no),
+    RECORD_FIELD(TAgreeProofData, op_station),
+    RECORD_FIELD(TAgreeProofData, op_entrust_way),
+    RECORD_FIELD(TAgreeProofData, business_flag, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, branch_no, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, client_id),
+    RECORD_FIELD(TAgreeProofData, fund_account),
+    RECORD_FIELD(TAgreeProofData, sdc_account),
+    RECORD_FIELD(TAgreeProofData, acct_exch_type),
+    RECORD_FIELD(TAgreeProofData, prod_code),
+    RECORD_FIELD(TAgreeProofData, trans_account),
+    RECORD_FIELD(TAgreeProofData, agency_no),
+    RECORD_FIELD(TAgreeProofData, remark),
+    RECORD_FIELD(TAgreeProofData, sub_risk_flag),
+    RECORD_FIELD(TAgreeProofData, risk_level, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, csfc_begin_date, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, csfc_end_date, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, agree_model_no),
+    RECORD_FIELD(TAgreeProofData, sign_status),
+    RECORD_FIELD(TAgreeProofData, sign_date, .lenient = true),
+    RECORD_FIELD(TAgreeProofData, prodta_no),
+    RECORD_FIELD(TAgreeProofData, position_str),
+};
+
+QChar DateSeparator()
+{
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const auto found =
+        std::find_if(format.begin(), format.end(), [](QChar c) { return QString("/-.").contains(c); });
+    return found != format.end() ? *found : QChar('/');
+}
+
+} // namespace
+
+QString ProofDate(int date)
+{
+    if (date == 0)
+        return {};
+    const QString digits = QString::number(date).rightJustified(8, '0');
+    const QChar separator = DateSeparator();
+    return digits.left(4) + separator + digits.mid(4, 2) + separator + digits.mid(6, 2);
+}
+
+QString ProofTime(int time)
+{
+    const QString digits = QString::number(time).rightJustified(6, '0');
+    return digits.left(2) + ':' + digits.mid(2, 2) + ':' + digits.mid(4, 2);
+}
+
+void TAgreeProof::PrintAgreementProof(int serialNo, int proofType, const QString& title,
+                                      const QString& clientName, char idKind, const QString& idNo,
+                                      const QString& opRemark, const QString& taName, const QString& prodName,
+                                      bool reset)
+{
+    if (serialNo <= 0)
+        return;
+    if (reset)
+        ClearData();
+    const int initDate = TSysArg(Owner()).GetInitDate();
+    if (!CheckProofPrint(proofType) || !LoadAgreement(serialNo, initDate))
+        return;
+
+    data_.client_name = clientName;
+    data_.id_kind = idKind;
+    data_.id_no = idNo;
+    data_.op_remark = opRemark;
+    data_.ta_name = taName;
+    data_.prod_name = prodName;
+    if (proofType == kSignProof)
+        data_.title = "电子协议签署";
+    else if (proofType == kCorrectionProof)
+        data_.title = "电子协议补签";
+    else if (proofType == kCancellationProof)
+        data_.title = "电子协议取消";
+    Print(proofType, title);
+}
+
+bool TAgreeProof::LoadAgreement(int serialNo, int initDate)
+{
+    Request request(Owner(), kAgreementQuery, header::kStandard);
+    request.Int("action_in", kByAgreement).Int("init_date", initDate).Int("serial_no", serialNo);
+    const int result = request.Send(
+        {.sysNode = Owner().GetCommonInfo().SysID, .showError = true, .timeout = kAgreementQueryTimeout});
+    const AnswerRows answer = Owner().Answer();
+    if (result != 0 || answer.IsEmpty())
+        return false;
+    ReadInto(data_, answer.First(), kAgreementFields);
+    data_.agree_type = CharText(FirstChar(answer.First().Text("agree_type")));
+    return true;
+}
+
+void TAgreeProof::FillVariables()
+{
+    const TRCommonInfo info = Owner().GetCommonInfo();
+    const TDictionaryService& dictionary = info.Dictionary;
+    data_.operator_no = info.OperCode;
+    data_.local_date = GetCurrDate();
+    data_.local_time = GetCurrTime();
+    data_.company_name = TSysArg(Owner()).Load().company_name;
+
+    TAutoPrt& engine = GetAutoPrt();
+    const auto set = [&](const char* name, const QString& value) { engine.SetValue(name, value); };
+    const auto number = [&](const char* name, int value) { set(name, QString::number(value)); };
+    engine.ClearValue({});
+
+    const QString date =
+        data_.local_date == 0 ? QString() : ProofDate(data_.curr_date != 0 ? data_.curr_date : GetCurrDate());
+    set("date", date);
+    set("today", date);
+    if (data_.local_time != 0) {
+        const QString time = ProofTime(data_.curr_time != 0 ? data_.curr_time : data_.local_time);
+        set("time", time);
+        set("current_time", time);
+    }
+    set("curr_date", ProofDate(data_.curr_date));
+    set("curr_time", data_.curr_time == 0 ? QString() : ProofTime(data_.curr_time));
+    set("init_date", ProofDate(data_.init_date));
+    set("sign_date", ProofDate(data_.sign_date));
+    number("serial_no", data_.serial_no);
+    number("op_branch_no", data_.op_branch_no);
+    set("op_branch_name", dictionary.GetCaptionOfInt("op_branch_no", data_.op_branch_no));
+    number("branch_no", data_.branch_no);
+    data_.branch_name = dictionary.GetCaptionOfInt("branch_no", data_.branch_no);
+    set("branch_name", data_.branch_name);
+    set("operator_no", data_.operator_no);
+    set("op_station", data_.op_station);
+    set("op_entrust_way", Trim(dictionary.GetCaptions("entrust_way", data_.op_entrust_way)));
+    number("business_flag", data_.business_flag);
+    set("fund_account", data_.fund_account);
+    set("client_name", data_.client_name);
+    set("client_id", data_.client_id);
+    set("id_kind", dictionary.GetCaption("id_kind", data_.id_kind));
+    set("id_no", data_.id_no);
+    set("client_status", dictionary.GetCaption("client_status", data_.client_status));
+    set("sdc_account", data_.sdc_account);
+    set("acct_exch_type", dictionary.GetCaptions("acct_exch_type", data_.acct_exch_type));
+    set("prod_code", data_.prod_code);
+    set("agree_type", dictionary.GetCaptions("agree_type", data_.agree_type));
+    set("trans_account", data_.trans_account);
+    set("agency_no", data_.agency_no);
+    set("remark", data_.remark);
+    set("sub_risk_flag", dictionary.GetCaption("sub_risk_flag", data_.sub_risk_flag));
+    number("risk_level", data_.risk_level);
+    number("csfc_begin_date", data_.csfc_begin_date);
+    number("csfc_end_date", data_.csfc_end_date);
+    set("agree_model_no", data_.agree_model_no);
+    set("sign_status", dictionary.GetCaption("sign_status", data_.sign_status));
+    set("op_remark", data_.op_remark);
+    set("title", data_.title);
+    set("prodta_no", data_.prodta_no);
+    set("ta_name", data_.ta_name);
+    set("prod_name", data_.prod_name);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "printing/proof.h"
+
+/// What the proof of one agreement prints: the agreement as the counter has it, and what the form knows of
+/// the client and the product.
+struct TAgreeProofData {
+    QString agreement_id;
+    QString company_name;
+    int local_date = 0;
+    int local_time = 0;
+    int init_date = 0;
+    int serial_no = 0;
+    int curr_date = 0;
+    int curr_time = 0;
+    int op_branch_no = 0;
+    QString operator_no;
+    QString op_station;
+    QString op_entrust_way;
+    int business_flag = 0;
+    int branch_no = 0;
+    QString branch_name;
+    QString client_id;
+    QString client_name;
+    QString fund_account;
+    char id_kind = '\0';
+    QString id_no;
+    char client_status = '\0'; ///< nothing fills it
+    QString sdc_account;
+    QString acct_exch_type;
+    QString prod_code;
+    QString agree_type;
+    QString trans_account;
+    QString agency_no;
+    QString remark;
+    char sub_risk_flag = '\0';
+    int risk_level = 0;
+    int csfc_begin_date = 0;
+    int csfc_end_date = 0;
+    QString agree_model_no;
+    char sign_status = '\0';
+    int sign_date = 0;
+    QString op_remark;
+    QString title;
+    QString prodta_no;
+    QString ta_name;
+    QString prod_name;
+    QString position_str;
+};
+
+// The proofs of an agreement signed, signed later and cancelled.
+constexpr int kSignProof = 1507;
+constexpr int kCorrectionProof = 1508;
+constexpr int kCancellationProof = 1509;
+
+/// Prints the proof of an agreement after it was signed, corrected or cancelled. The data stays from one
+/// proof to the next; each proof sets what it has.
+class TAgreeProof : public TProof {
+public:
+    using TProof::TProof;
+
+    void PrintAgreementProof(int serialNo, int proofType, const QString& title, const QString& clientName,
+                             char idKind, const QString& idNo, const QString& opRemark, const QString& taName,
+                             const QString& prodName, bool reset);
+    /// Reads the agreement from the counter; true when it was found.
+    bool LoadAgreement(int serialNo, int initDate);
+
+    void ClearData() override {}
+    void FillVariables() override;
+
+    const TAgreeProofData& Data() const { return data_; }
+
+private:
+    TAgreeProofData data_;
+};
+
+/// "YYYY/MM/DD" with the system's date separator; empty for 0.
+QString ProofDate(int date);
+/// "HH:MM:SS" of an HHMMSS number.
+QString ProofTime(int time);

@@ -1,0 +1,92 @@
+#include "printing/Clientproof.h"
+
+#include "contract/Report.h"
+#include "data/THashMaps.h"
+#include "host/BusiForm.h"
+#include "host/Tools.h"
+#include "platform/Text.h"
+#include "printing/proof.h"
+
+namespace {
+
+constexpr int kOrganFlagQuery = 143011;
+constexpr int kOrganFieldsQuery = 200008;
+constexpr int kClientFieldsQuery = 143013;
+
+using namespace field;
+constexpr FieldDef kOrganFieldsHeader[] = {kOpBranchNo,  kOperatorNo,   kUserType, kOpPassword15,
+                                           kOpStation64, kOpEntrustWay, kMenuId,   kFunctionId,
+                                           kBranchNo,    kAuditAction};
+
+SendOptions Options(const TBusiForm& form, bool showError)
+{
+    return {.sysNode = form.GetCommonInfo().SysID, .showError = showError};
+}
+
+/// Blank when the counter cannot say.
+char AskOrganFlag(TBusiForm& form, const QString& clientId, bool reset)
+{
+    if (reset)
+        form.InitBusiFields();
+    Request request(form, kOrganFlagQuery, header::kClientQuery);
+    request.Str("client_id", 18, clientId).Int("branch_no", form.GetCommonInfo().ClientBranchNo);
+    if (request.Send(Options(form, false)) != 0 || form.Answer().IsEmpty())
+        return ' ';
+    return FirstChar(form.Answer().First().Text("organ_flag"));
+}
+
+QStringList OrganFieldNames(TBusiForm& form, char organFlag, bool reset)
+{
+    if (reset)
+        form.InitBusiFields();
+    Request request(form, kOrganFieldsQuery, kOrganFieldsHeader);
+    request.Set("branch_no", 0).Char("organ_flag", organFlag).Str("field_name", 255, " ");
+    QStringList names;
+    if (request.Send(Options(form, true)) != 0)
+        return names;
+    for (const Row& row : form.Answer()) {
+        const QString name = row.Text("field_name");
+        if (FirstChar(row.Text("organ_flag")) == organFlag && !names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+void LoadClientFieldValues(TBusiForm& form, const QString& clientId, THashMap& values, bool reset)
+{
+    values.Clear();
+    if (reset)
+        form.InitBusiFields();
+    Request request(form, kClientFieldsQuery, header::kStandard);
+    request.Str("client_id", 18, clientId).Str("error_pathinfo", 500, "");
+    if (request.Send(Options(form, false)) != 0)
+        return;
+    for (const Row& row : form.Answer())
+        values.Put(row.Text("field_name"), row.Text("field_value"));
+}
+
+void SetClientReportVariables(TBusiForm* form, const QString& clientId, char organFlag,
+                              IReportVariables& variables, const QStringList& alreadySet, bool reset)
+{
+    if (!form || IsBlank(clientId))
+        return;
+    const QString known = form->GetCommonInfo().Dictionary.GetCaption("organ_flag", organFlag);
+    if (known == CharText(organFlag))
+        organFlag = ' ';
+    if (organFlag == ' ' || organFlag == '\0')
+        organFlag = AskOrganFlag(*form, Trim(clientId), reset);
+    if (organFlag == ' ' || organFlag == '\0')
+        return;
+
+    const QStringList names = OrganFieldNames(*form, organFlag, reset);
+    THashMap values;
+    LoadClientFieldValues(*form, Trim(clientId), values, reset);
+    for (const QString& name : names) {
+        if (alreadySet.contains(name, Qt::CaseInsensitive))
+            continue;
+        // A quote in a client's value must not end the literal.
+        variables.SetVariable(name, values.ContainsKey(name) ? QuotedLiteral(values.Get(name)) : "''");
+    }
+}
