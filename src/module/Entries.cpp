@@ -1,5 +1,7 @@
 #include "module/Entries.h"
 
+#include "agreements/AgreementModel.h"
+
 namespace {
 
 template <class Form>
@@ -9,7 +11,7 @@ QWidget* Create(QWidget* owner)
 }
 
 constexpr Entry kEntries[] = {
-    {"FrmAgreeModel", "电子协议模板设置", 621801, nullptr},
+    {"FrmAgreeModel", "电子协议模板设置", 621801, Create<TFrmAgreeModel>},
 
     {"FrmAgreeSign", "电子协议签署", 621802, nullptr},
     {"FrmAgreementUpdate", "电子协议补签", 621803, nullptr},

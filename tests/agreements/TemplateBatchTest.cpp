@@ -1,0 +1,318 @@
+#include "agreements/ClsAgree.h"
+#include "platform/Text.h"
+#include "support/Desk.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr int kMaintain = 148200;
+constexpr const char* kWithFile = "2026120300000004";    ///< C01 of TA CS1, with a file
+constexpr const char* kWithoutFile = "2026120300000005"; ///< D01 of TA XT1
+constexpr const char* kInactive = "2026120600000010";
+constexpr const char* kImporting = "电子协议批量导入";
+
+// The result list's columns.
+constexpr int kOperation = 0;
+constexpr int kNumber = 1;
+constexpr int kTaName = 6;
+constexpr int kProduct = 7;
+constexpr int kProcessing = 14;
+constexpr int kNote = 15;
+
+const QStringList kHeader = {"模板编号",     "模板标题", "版本号",       "电子协议类型", "账户交易类别",
+                             "TA名称",       "产品名称", "上传模板路径", "本地模板路径", "需要风险测评",
+                             "模板下载地址", "协议子类", "是否启用",     "操作类型",     "数据处理"};
+
+/// A row of the workbook, by column name; the others stay empty.
+using SheetRow = QMap<QString, QString>;
+
+class TemplateBatch : public DeskTest {
+protected:
+    TemplateBatch() { Desk::Open("FrmAgreeModel"); }
+
+    /// Writes the workbook with xlwt: the header, then the rows, all as text cells.
+    void WriteWorkbook(const QList<SheetRow>& rows, const QStringList& header = kHeader)
+    {
+        QJsonArray cells{QJsonArray::fromStringList(header)};
+        for (const SheetRow& row : rows) {
+            QStringList line;
+            for (const QString& column : header)
+                line.append(row.value(column));
+            cells.append(QJsonArray::fromStringList(line));
+        }
+        RunPython(R"(
+import json, sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+sheet = book.add_sheet('模板')
+for r, row in enumerate(json.loads(sys.argv[2])):
+    for c, text in enumerate(row):
+        if text:
+            sheet.write(r, c, text)
+book.save(sys.argv[1])
+)",
+                  {workbook, QString::fromUtf8(QJsonDocument(cells).toJson(QJsonDocument::Compact))});
+    }
+
+    /// The cells of the first sheet, as xlrd reads them.
+    QList<QStringList> ReadBack(const QString& path)
+    {
+        const QString json = RunPython(R"(
+import json, sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+print(json.dumps([[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for r in range(sheet.nrows)]))
+)",
+                                       {path});
+        QList<QStringList> rows;
+        for (const QJsonValue& row : QJsonDocument::fromJson(json.toUtf8()).array()) {
+            QStringList cells;
+            for (const QJsonValue& cell : row.toArray())
+                cells.append(cell.toString());
+            rows.append(cells);
+        }
+        return rows;
+    }
+
+    QStringList Marks()
+    {
+        QStringList marks;
+        const QList<QStringList> rows = ReadBack(workbook);
+        for (int i = 1; i < rows.size(); ++i)
+            marks.append(rows[i].value(kHeader.indexOf("数据处理")));
+        return marks;
+    }
+
+    /// Imports the workbook and gives the result list.
+    QList<QStringList> Import()
+    {
+        QList<QStringList> results;
+        clerk.Expect("打开").ChooseFile(workbook);
+        clerk.Expect(kImporting).Then([&] { results = clerk.Rows("hlvModel"); }).Press("hbb_close");
+        clerk.Press("hbb_batch");
+        return results;
+    }
+
+    QString Stored(const QString& number, const char* column)
+    {
+        return counter
+            .Column(QString("SELECT %1 FROM agree_models WHERE agree_model_no = :n").arg(column),
+                    {{"n", number}})
+            .value(0);
+    }
+
+    QString LocalFile(const QString& name, const QByteArray& content)
+    {
+        WriteFile(local.filePath(name), content);
+        return local.filePath(name);
+    }
+
+    QTemporaryDir local;
+    QString workbook = local.filePath("批量.xls");
+};
+
+SheetRow Add(const QString& title, const QString& type, const QString& account, const QString& ta = {},
+             const QString& product = {})
+{
+    return {{"操作类型", "ADD"}, {"模板标题", title},   {"电子协议类型", type}, {"账户交易类别", account},
+            {"TA名称", ta},      {"产品名称", product}, {"需要风险测评", "N"},  {"是否启用", "N"},
+            {"版本号", "1"},     {"数据处理", "N"}};
+}
+
+SheetRow With(SheetRow row, const QString& column, const QString& value)
+{
+    row[column] = value;
+    return row;
+}
+
+TEST_F(TemplateBatch, EachRowIsCheckedAndOnlyThoseThatPassAreSaved)
+{
+    struct Case {
+        SheetRow row;
+        QString note;
+    };
+    const Case cases[] = {
+        {Add("分类协议甲", "@", "Z01"), "电子协议子类不能为空"},
+        {With(Add("产品协议乙", "1", "Z01"), "协议子类", "02"), "协议子类与协议类型不匹配02"},
+        {Add("未知类型", "x", "Z01"), "未找到电子协议类型x"},
+        {Add("期货协议", "1", "F01"), "找不到对应的账户交易类别"},
+        {Add("A股协议", "2", "A01", "01"), "TA名称必须为空值"},
+        {Add("A股协议二", "2", "A01", {}, "510300"), "产品名称必须为空值"},
+        {Add("基金协议", "1", "B01", "02", "默认"), "账户交易类别与TA名称不匹配"},
+        {Add("理财协议", "1", "C01", "ZZ9"), "交易类别:C01下找不到对应的TA名称"},
+        {Add("理财协议二", "1", "C01", "CS1", "CS9999"),
+         "交易类别:C01(证券理财)中TA名称:CS1(澜石资管)下没有找到对应的产品名称"},
+        {With(Add("测评协议", "1", "Z01"), "需要风险测评", "是"), "是否需要测评字段数据有误请填写N或Y"},
+        {With(Add("本地文件", "1", "Z01"), "本地模板路径", "/no/such/file.doc"), "本地模板对应的文件不存在"},
+        {Add("银行理财协议", "1", "S01", "YH1", "YH0002"), "OK"},
+        {Add("", "1", "Z01"), "模板标题不能为空"},
+        {Add("  ", "3", "Z01"), "模板标题不能为空"}, // blank titles are no duplicates of each other
+    };
+    QList<SheetRow> rows;
+    for (const Case& c : cases)
+        rows.append(c.row);
+    rows.append(With(Add("不是操作", "1", "Z01"), "操作类型", "UPDATE"));
+    WriteWorkbook(rows);
+
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(std::size(cases)));
+    for (int i = 0; i < results.size(); ++i)
+        EXPECT_EQ(Trim(results[i].value(kNote)), cases[i].note) << i;
+
+    const QStringList& saved = results[11];
+    EXPECT_EQ(saved.value(kOperation), "新增");
+    EXPECT_EQ(saved.value(kTaName), "YH1  青川理财");
+    EXPECT_EQ(saved.value(kProduct), "YH0002  青川月月享");
+    EXPECT_EQ(saved.value(kProcessing), "Y 是");
+    const QString number = saved.value(kNumber);
+    EXPECT_EQ(Stored(number, "bull_title"), "银行理财协议");
+    EXPECT_EQ(Stored(number, "file_path"), "");
+    EXPECT_THAT(counter.Requests(kMaintain), SizeIs(1));
+
+    QStringList marks(std::size(cases) + 1, "N");
+    marks[11] = "Y";
+    EXPECT_EQ(Marks(), marks);
+}
+
+TEST_F(TemplateBatch, CellsAreTrimmedAndAValueKeepsItsBar)
+{
+    const QString file = LocalFile("协议.txt", "协议正文");
+    WriteWorkbook({
+        With(With(With(Add(" 甲|乙协议 ", "o", "Z01"), "需要风险测评", "Y "), "是否启用", " y"),
+             "本地模板路径", file + " "),
+        With(With(Add("已处理的协议", "3", "Z01"), "数据处理", "Y"), "需要风险测评", "坏"),
+        With(Add("空白处理", "1", "G01"), "数据处理", "  "),
+    });
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(2));
+    EXPECT_EQ(results[0].value(2), "甲|乙协议");
+    EXPECT_EQ(Trim(results[0].value(kNote)), "OK");
+    const QString number = results[0].value(kNumber);
+    EXPECT_EQ(Stored(number, "bull_title"), "甲|乙协议");
+    EXPECT_EQ(Stored(number, "need_risk_flag"), "1");
+    EXPECT_EQ(Stored(number, "active_flag"), "1");
+    EXPECT_EQ(Stored(number, "file_md5"), TAgreeModel::GetLocalFileMd5(file));
+    EXPECT_EQ(Trim(results[1].value(kNote)), "OK");
+    EXPECT_EQ(Marks(), QStringList({"Y", "Y", "Y"}));
+}
+
+TEST_F(TemplateBatch, AWorkbookThatCannotBeImportedSendsNothing)
+{
+    struct Case {
+        std::function<void()> write;
+        QString message;
+    };
+    const Case cases[] = {
+        {[&] {
+             WriteWorkbook({Add("同名", "1", "Z01"), With(Add("同名", "3", "Z01"), "数据处理", "Y")});
+         },
+         "excel文件中存在同一个模板，请核对后重新导入!"},
+        {[&] { WriteWorkbook({Add("缺列", "1", "Z01")}, kHeader.mid(0, 14)); },
+         "excel导入模板格式错误，请核对后重新导入!"},
+        {[&] { WriteFile(workbook, QByteArray("这不是工作簿").repeated(100)); },
+         "excel导入模板格式错误，请核对后重新导入!"},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        clerk.Expect("打开").ChooseFile(workbook);
+        clerk.Expect(c.message).Dismiss();
+        clerk.Expect(kImporting)
+            .Then([&] { EXPECT_THAT(clerk.Rows("hlvModel"), IsEmpty()); })
+            .Press("hbb_close");
+        counter.ForgetRequests();
+        clerk.Press("hbb_batch");
+        EXPECT_THAT(counter.Requests(kMaintain), IsEmpty()) << c.message;
+    }
+}
+
+TEST_F(TemplateBatch, ModifyAndDeleteWorkOnTheCountersTemplate)
+{
+    counter.Sql("UPDATE agree_models SET as_name = 'svr2', agree_sub_type = '03' WHERE agree_model_no = :n",
+                {{"n", kWithoutFile}});
+    const QString file = LocalFile("新.doc", "新正文");
+    WriteWorkbook({
+        {{"操作类型", "mod"},
+         {"模板编号", kWithoutFile},
+         {"模板标题", "改名的信托协议"},
+         {"电子协议类型", "G"},
+         {"账户交易类别", "Z01"},
+         {"需要风险测评", "N"},
+         {"是否启用", "Y"}},
+        {{"操作类型", "MOD"},
+         {"模板编号", kWithFile},
+         {"模板标题", "换文件"},
+         {"本地模板路径", file},
+         {"需要风险测评", "N"},
+         {"是否启用", "Y"}},
+        {{"操作类型", "DEL"}, {"模板编号", "2026999900000000"}},
+        {{"操作类型", "DEL"}, {"模板编号", kInactive}},
+    });
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(4));
+    EXPECT_EQ(Trim(results[0].value(kNote)), "OK");
+    EXPECT_EQ(Trim(results[1].value(kNote)), "不允许对已上传文件进行修改");
+    EXPECT_EQ(Trim(results[2].value(kNote)), "没有找到模板编号：2026999900000000的电子协议模板");
+    EXPECT_EQ(Trim(results[3].value(kNote)), "OK");
+
+    // The workbook's kind of template gives way to the template's own, and so do its store and sub-type.
+    EXPECT_EQ(Stored(kWithoutFile, "bull_title"), "改名的信托协议");
+    EXPECT_EQ(Stored(kWithoutFile, "agree_type"), "2");
+    EXPECT_EQ(Stored(kWithoutFile, "acct_exch_type"), "D01");
+    EXPECT_EQ(Stored(kWithoutFile, "prodta_no"), "XT1");
+    EXPECT_EQ(Stored(kWithoutFile, "as_name"), "svr2");
+    EXPECT_EQ(Stored(kWithoutFile, "agree_sub_type"), "03");
+    EXPECT_EQ(Stored(kInactive, "agree_model_no"), "");
+    EXPECT_EQ(Marks(), QStringList({"Y", "", "", "Y"}));
+}
+
+TEST_F(TemplateBatch, TheRowThatSucceededIsMarkedEvenWhenAnotherHasItsKey)
+{
+    WriteWorkbook({
+        {{"操作类型", "MOD"}, {"模板编号", kInactive}, {"需要风险测评", "坏"}, {"是否启用", "N"}},
+        {{"操作类型", "DEL"}, {"模板编号", kInactive}},
+    });
+    const QList<QStringList> results = Import();
+    EXPECT_EQ(Trim(results[1].value(kNote)), "OK");
+    EXPECT_EQ(Marks(), QStringList({"", "Y"}));
+}
+
+TEST_F(TemplateBatch, AFailedSendIsNotedWithItsOwnText)
+{
+    WriteWorkbook({Add("甲协议", "1", "Z01"), Add("乙协议", "3", "Z01")});
+    counter.Fail(kMaintain, Fault::Unanswered);
+    clerk.Whenever("数据包").Dismiss();
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(2));
+    EXPECT_THAT(results[0].value(kNote), HasText("线路故障演练"));
+    EXPECT_EQ(Trim(results[1].value(kNote)), "OK");
+    EXPECT_EQ(Marks(), QStringList({"N", "Y"}));
+}
+
+TEST_F(TemplateBatch, TheExampleCanBeImportedAgain)
+{
+    const QString example = local.filePath("范例.xls");
+    clerk.Expect("另存为").ChooseFile(example);
+    clerk.Expect("批量导入模板生成完成！").Dismiss();
+    clerk.Press("hbb_Example");
+
+    const QList<QStringList> rows = ReadBack(example);
+    ASSERT_THAT(rows, SizeIs(4));
+    EXPECT_EQ(rows[0], QStringList({"操作类型", "模板编号", "模板标题", "版本号", "电子协议类型",
+                                    "账户交易类别", "TA名称", "产品名称", "上传模板路径", "本地模板路径",
+                                    "需要风险测评", "模板下载地址", "协议子类", "是否启用", "数据处理"}));
+    EXPECT_EQ(rows[1], QStringList({"ADD", " ", "电子协议模板标题", "1", "!", "B01", "01", "123456",
+                                    "/home/morvask/AgreeModel/", "d:/1.txt", "N", " ", "!", "N", "N"}));
+    EXPECT_EQ(rows[3].mid(0, 3), QStringList({"DEL", "2016112400000008", " "}));
+
+    workbook = example;
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(3));
+    EXPECT_EQ(Trim(results[0].value(kNote)),
+              "交易类别:B01(青禾基金)中TA名称:01(青禾基金管理有限公司)下没有找到对应的产品名称");
+}
+
+} // namespace
