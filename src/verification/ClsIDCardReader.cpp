@@ -1,6 +1,7 @@
 #include "verification/ClsIDCardReader.h"
 
 #include "contract/CardReaders.h"
+#include "controls/IDEdit.h"
 #include "host/BusiForm.h"
 #include "host/Filemd5.h"
 #include "host/Tools.h"
@@ -93,6 +94,24 @@ struct CardBuffers {
 char GenderCode(const QString& text)
 {
     return text == "男" ? '0' : '1';
+}
+
+std::optional<IdCardData> ReadIdCard(TBusiForm& form)
+{
+    TTermBDevice reader(form);
+    if (!reader.Authenticate() || !reader.ReadCard({}))
+        return std::nullopt;
+    const TIdCard& card = reader.card;
+    return IdCardData{.name = card.Name,
+                      .gender = card.Gender == '0' ? "男" : "女",
+                      .nation = card.Nation,
+                      .birthday = card.Birthday,
+                      .address = card.Address,
+                      .idNo = card.IdNo,
+                      .issuingAuthority = card.IssuingAuthority,
+                      .beginDate = card.BeginDate,
+                      .endDate = card.GetEndDate(),
+                      .photo = card.Photo};
 }
 
 TIDCardReader::TIDCardReader(TBusiForm& owner)
@@ -294,8 +313,8 @@ bool TTermBDevice::ReadCard(const QString& clientNumber)
             SaveCardFile();
         if (const QString text = ResultText(code); !IsBlank(text))
             ErrorDialog(text);
-        // The read counts whatever the counter makes of the card.
-        if (read)
+        // The read counts whatever the counter makes of the card. Without a client it is nobody's yet.
+        if (read && !IsBlank(clientNumber))
             UploadCardInfo(clientNumber);
         CloseDevice();
         return read;

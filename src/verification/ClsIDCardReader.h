@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class IniFile;
 class Library;
@@ -33,6 +34,11 @@ struct TIdCard {
 /// '0' for "男", '1' for anything else.
 char GenderCode(const QString& text);
 
+struct IdCardData;
+/// For the ID edit's ID-number way: the card on the form's reader, or nothing. It is filed for the client
+/// once the client is known.
+std::optional<IdCardData> ReadIdCard(TBusiForm& form);
+
 /// The card that lies on the reader, and the reader's operations. The settings come from the station's
 /// "Trade\Data\zudodoz20.ini" and "Trade\Data\zqlocalconfig.ini".
 class TIDCardReader {
@@ -50,7 +56,8 @@ public:
     virtual void CloseDevice() = 0;
     /// Whether a card lies on the reader.
     virtual bool Authenticate() = 0;
-    /// Reads the card, writes the card file when so set, and sends the card to the counter for the client.
+    /// Reads the card, writes the card file when so set, and sends the card to the counter for the client,
+    /// when there is one.
     virtual bool ReadCard(const QString& clientNumber) = 0;
 
     /// Empties the card and rereads the port.

@@ -67,3 +67,19 @@ constexpr const char* kSignedAgreement = "2026121000000101";
 constexpr const char* kCancelledAgreement = "2026121100000102";
 
 } // namespace demo
+
+namespace demo {
+
+// Identity cards for the stand-in reader, by file under Reader\Cards\; the desktop's reader menu lays them
+// on.
+constexpr const char* kVisitorCard = "1-visitor.ini";                ///< kVisitor's, as the counter knows it
+constexpr const char* kRenewedVisitorCard = "2-visitor-renewed.ini"; ///< kVisitor's, with another end date
+constexpr const char* kStrangersCard = "3-stranger.ini";             ///< of nobody the counter knows
+constexpr const char* kIndividualCard = "4-individual.ini";          ///< kIndividual's, valid without end
+constexpr const char* kDamagedCard = "5-damaged.ini";                ///< noise in every field
+constexpr const char* kDisconnectingCard = "6-disconnected.ini"; ///< the reader answers "设备连接错误"
+
+/// The only client of another branch with a photo in the archive; kVisitingInstitution has none.
+constexpr const char* kArchivedPhotoClient = "90001";
+
+} // namespace demo
