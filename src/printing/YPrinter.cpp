@@ -190,6 +190,7 @@ void TYPrinter::OpenPrinter()
         MsgBox("没有安装打印机驱动程序!", "错误", box::kIconError);
         return;
     }
+    printer_.reset(); // the printer that is selected now
     SetPaperSize(pageLength_, pageWidth_);
     if (!OpenPrinterDevice())
         throw OutputFailure("打印机不可用");
@@ -332,7 +333,7 @@ void TYPrinter::ApplyPageSize()
 
 void TYPrinter::SetPaperSize(int length, int width)
 {
-    if (!OpenPrinterDevice() || (length <= 0 && width <= 0))
+    if ((length <= 0 && width <= 0) || !OpenPrinterDevice())
         return;
     const QSizeF current = printer_->pageLayout().pageSize().size(QPageSize::Millimeter) * 10;
     length = std::max(length > 0 ? length : qRound(current.height()), 500);

@@ -20,12 +20,16 @@ QString ReportTitle(const QString& name)
     return IniFile(ExeDir() + "Trade\\Biz\\Reports.ini").ReadString(kReports, name);
 }
 
-/// The text of a literal in single quotes, with its doubled quotes single again; any other value unchanged.
+/// The text of a literal in single quotes, with its doubled quotes single again. Anything else, a broken
+/// literal too, shows as it stands.
 QString Shown(const QString& value)
 {
-    if (value.size() >= 2 && value.startsWith('\'') && value.endsWith('\''))
-        return value.mid(1, value.size() - 2).replace("''", "'");
-    return value;
+    if (value.size() < 2 || !value.startsWith('\'') || !value.endsWith('\''))
+        return value;
+    const QString inner = value.mid(1, value.size() - 2);
+    if (QString(inner).replace("''", "").contains('\''))
+        return value;
+    return QString(inner).replace("''", "'");
 }
 
 class Variables : public IReportVariables {

@@ -6,10 +6,12 @@
 #include "printing/Devices.h"
 #include "printing/Evaluator.h"
 #include "printing/Mshow.h"
+#include "printing/YPrinter.h"
 #include "support/Desk.h"
 
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QRegularExpression>
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -147,7 +149,6 @@ TEST_F(Proofs, TheReportModuleGetsLiteralsAndTheClientsFields)
 {
     SetIni("Trade\\Data\\zudodoz20.ini", "SUB_PUBLIC", "FASTREPORT_PRINT", "1");
     PrintSignProof("O'Neil 的 #0");
-    GetAutoPrt().SetValue("branch_no", "#0");
 
     EXPECT_THAT(counter.Functions(), ElementsAre(110002, 148203, 110002, 143011, 200008, 143013));
     EXPECT_EQ(counter.Last(200008).Text("organ_flag"), "0");
@@ -164,6 +165,141 @@ TEST_F(Proofs, NoTemplateAndNoReportPrintsNothingAndAsksNoRating)
     SetIni("Trade\\uservouc.ini", "YYB_", "1507", "0");
     PrintSignProof();
     EXPECT_THAT(counter.Functions(), ElementsAre(110002));
+}
+
+/// A proof of the variables that the test gives.
+class VariableProof : public TProof {
+public:
+    using TProof::TProof;
+
+    void ClearData() override {}
+    void FillVariables() override
+    {
+        for (const auto& [name, value] : variables)
+            GetAutoPrt().SetValue(name, value);
+    }
+
+    std::vector<std::pair<QString, QString>> variables;
+};
+
+TEST_F(Proofs, AReportShowsEveryValueAsItWasAndATextOnlyAsATextExceptOnItsOwnLines)
+{
+    SetIni("Trade\\Data\\zudodoz20.ini", "SUB_PUBLIC", "FASTREPORT_PRINT", "1");
+    counter.Sql("UPDATE clients SET address = '滨江路''8''号' WHERE client_id = '80001'");
+    VariableProof report(form);
+    report.variables = {{"client_id", " 80001 "},
+                        {"remark", "O'Neil"},
+                        {"blank", "#0"},
+                        {"lines", "甲\r乙"},
+                        {"mobile_tel", "本人手机"}};
+    report.Print(1507, "电子协议签署");
+
+    const QString page = RunProgram("pdftotext", {"-layout", StationFile("Reports\\1507.pdf"), "-"});
+    EXPECT_THAT(page, HasText("O'Neil"));
+    EXPECT_THAT(page, HasText("滨江路'8'号"));
+    EXPECT_THAT(page, Not(HasText("'滨江路")));
+    EXPECT_THAT(page, HasText("本人手机")) << "what the proof sets is not replaced by the client's own";
+    EXPECT_THAT(page, Not(HasText("'甲")));
+    QString blank;
+    GetAutoPrt().GetValue("blank", blank);
+    EXPECT_EQ(blank, " ");
+}
+
+TEST_F(Proofs, TextFirstPrintsTheReportWhenTheTypeHasNoTemplate)
+{
+    SetIni("Trade\\Data\\zudodoz20.ini", "SUB_PUBLIC", "FASTREPORT_PRINT", "2");
+    SetIni("Trade\\uservouc.ini", "YYB_", "1507", "0");
+    VariableProof report(form);
+    report.variables = {{"client_id", "80001"}};
+    report.Print(1507, "电子协议签署");
+    EXPECT_TRUE(QFile::exists(StationFile("Reports\\1507.pdf")));
+}
+
+TEST_F(Proofs, ATypeThatTheReportModuleRefusesIsPrintedAsAVoucher)
+{
+    SetIni("Trade\\Data\\zudodoz20.ini", "SUB_PUBLIC", "FASTREPORT_PRINT", "1");
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_UPDATE", "SHOW", "0");
+    clerk.Expect("输出到文件:").Enter("edtFileName", File("1508.txt"));
+    VariableProof voucher(form);
+    voucher.variables = {{"client_name", "张明远"}};
+    voucher.Print(1508, "");
+    EXPECT_THAT(FromGbk(ReadFile(File("1508.txt"))), HasText("┃客户姓名┃张明远"));
+    EXPECT_FALSE(QFile::exists(StationFile("Reports\\1508.pdf")));
+}
+
+TEST_F(Proofs, ThePreviewPrintsWhatItShows)
+{
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "2");
+    clerk.Expect("模拟显示").Press("btnPrint").Press("btnCancel");
+    clerk.Expect("输出到文件:").Enter("edtFileName", File("printed.txt"));
+    PrintSignProof();
+    QString printed = FromGbk(ReadFile(File("printed.txt")));
+    EXPECT_THAT(printed, HasText("   ┃客户姓名┃张明远                ┃客户编号┃80001               ┃\r\n"));
+    EXPECT_EQ(GetYPrinter().GetState(), TYPrinter::kClosed);
+}
+
+/// Two printers of which the second cannot print.
+class TwoPrinters : public IPrinterDevices {
+public:
+    explicit TwoPrinters(QString file) : file_(std::move(file)) {}
+    QStringList Names() override { return {"PDF", "凭条打印机", "PDF2"}; }
+    int DefaultIndex() override { return 0; }
+    std::unique_ptr<QPrinter> Open(const QString& name) override
+    {
+        opened.append(name);
+        if (name == "凭条打印机")
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file_);
+        return printer;
+    }
+
+    QStringList opened;
+
+private:
+    QString file_;
+};
+
+TEST_F(Proofs, ATemplatesPrinterPrintsAndThePreviousOneIsSelectedAgainAfterAFailureToo)
+{
+    auto devices = std::make_unique<TwoPrinters>(File("voucher.pdf"));
+    TwoPrinters& printers = *devices;
+    SetPrinterDevices(std::move(devices));
+    SetIni("Trade\\uservouc.ini", "PRINTER", "PRINTMODE", "0");
+    SetIni("Trade\\uservouc.ini", "PRINTER", "PROOFGENERAL", "凭条打印机");
+    SetIni("Trade\\uservouc.ini", "PRINTER", "PROOFNESTED", "pdf2");
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "0");
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_CANCEL", "SHOW", "0");
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_CANCEL", "PrinterType", "1");
+
+    EXPECT_THROW(PrintSignProof(), Error);
+    EXPECT_EQ(SelectedPrinter(), 0);
+    EXPECT_EQ(GetYPrinter().GetState(), TYPrinter::kClosed);
+
+    proof.PrintAgreementProof(kSerialNo, kCancellationProof, "电子协议取消", "张明远", '0', "", "", "", "",
+                              true);
+    EXPECT_EQ(SelectedPrinter(), 0);
+    EXPECT_THAT(printers.opened, ElementsAre("凭条打印机", "PDF2"));
+    EXPECT_THAT(RunProgram("pdftotext", {File("voucher.pdf"), "-"}), HasText("电子协议取消"));
+    SetPrinterDevices(nullptr);
+}
+
+TEST_F(Proofs, NoSerialNumberNoProof)
+{
+    proof.PrintAgreementProof(0, kSignProof, "电子协议签署", "张明远", '0', "", "", "", "", true);
+    proof.PrintAgreementProof(-1, kSignProof, "电子协议签署", "张明远", '0', "", "", "", "", true);
+    EXPECT_THAT(counter.Requests(), IsEmpty());
+}
+
+TEST(ProofTexts, DatesAndTimesKeepTheirDigits)
+{
+    EXPECT_EQ(ProofTime(93005), "09:30:05");
+    EXPECT_EQ(ProofTime(7), "00:00:07");
+    EXPECT_EQ(ProofTime(235959), "23:59:59");
+    EXPECT_EQ(ProofDate(0), "");
+    EXPECT_EQ(ProofDate(20261210).remove(QRegularExpression("[-./]")), "20261210");
+    EXPECT_EQ(ProofDate(20261210).size(), 10);
 }
 
 /// A rating device that answers as the test says.
