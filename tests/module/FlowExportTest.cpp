@@ -1,6 +1,11 @@
 #include "contract/Exports.h"
 #include "support/Desk.h"
 
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -101,6 +106,63 @@ TEST_F(FlowExportOnABrokenChannel, AnExceptionReachesTheHostAfterTheLiveContextI
     clerk.Expect("通信组件异常").Then([&] { EXPECT_EQ(form.GetCommonInfo(), live); }).Dismiss();
     EXPECT_EQ(BizExecFlow(&form, kCatalogued), kRequestFailed);
     EXPECT_EQ(form.GetCommonInfo(), live);
+}
+
+struct DesktopRun {
+    int exitCode;
+    QString output;
+    QString errors;
+};
+
+/// Runs the stand-in desktop as an operator would start it, without a screen.
+DesktopRun RunDesktop(const QStringList& arguments)
+{
+    QProcess desktop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    desktop.setProcessEnvironment(environment);
+    desktop.start(QCoreApplication::applicationDirPath() + "/counter-desktop", arguments);
+    EXPECT_TRUE(desktop.waitForFinished(60000));
+    return {desktop.exitCode(), QString::fromUtf8(desktop.readAllStandardOutput()),
+            QString::fromUtf8(desktop.readAllStandardError())};
+}
+
+TEST(FlowCommandLine, RunsEachNumberOnTheFormOfANewStationAndTellsTheBoxesInsteadOfWaiting)
+{
+    const QTemporaryDir station;
+    const QTemporaryDir traces;
+    const QString trace = traces.path() + "/trace.jsonl";
+    const DesktopRun run = RunDesktop({"--station", station.path(), "--open", "FrmAgreeModel", "--exec-flow",
+                                       "0,143924,148200", "--trace", trace});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, "0 0\n143924 100002\n148200 -1\n");
+    EXPECT_THAT(run.errors, HasText("柜台不提供功能143924"));
+    EXPECT_THAT(run.errors, HasText("客户端接口中找不到功能148200的定义"));
+
+    QStringList catalogued;
+    for (const QByteArray& line : ReadFile(trace).split('\n')) {
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        if (request.value("function").toInt() / 1000 == 143)
+            catalogued.append(
+                QString("%1 %2").arg(request.value("function").toInt()).arg(request.value("result").toInt()));
+    }
+    EXPECT_THAT(catalogued, ElementsAre("143924 100002"));
+}
+
+TEST(FlowCommandLine, RefusesNumbersWithoutAFormAndWhatIsNoNumber)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"--exec-flow", "143924"}, "counter-desktop: --exec-flow needs --open\n"},
+        {{"--open", "FrmAgreeModel", "--exec-flow", "143924,14392x"},
+         "counter-desktop: \"14392x\" is not a function number\n"},
+    };
+    for (const auto& [arguments, errors] : cases) {
+        const QTemporaryDir folder;
+        const DesktopRun run = RunDesktop(QStringList{"--station", folder.path()} + arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_THAT(run.errors, HasText(errors));
+    }
 }
 
 } // namespace
