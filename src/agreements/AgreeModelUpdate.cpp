@@ -13,7 +13,6 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-
 namespace {
 
 /// The agreement types that may have several active templates of one kind.

@@ -6,8 +6,8 @@
 #include "data/ClsExchOf.h"
 #include "data/ClsFund.h"
 #include "data/ClsProdArg.h"
-#include "host/waitquery.h"
 #include "host/Tools.h"
+#include "host/waitquery.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "platform/Text.h"
@@ -18,8 +18,9 @@
 
 namespace {
 
+// The number is wider than its caption: it has sixteen digits.
 const QList<TZq08ListView::Column> kColumns = {
-    {"模板编号", 100}, {"模板标题", 200},    {"账户交易类别", 100}, {"TA编号", 80},   {"产品代码", 100},
+    {"模板编号", 130}, {"模板标题", 200},    {"账户交易类别", 100}, {"TA编号", 80},   {"产品代码", 100},
     {"协议类别", 100}, {"版本号", 70},       {"是否风险测评", 100}, {"是否启用", 60}, {"是否上传模板", 90},
     {"更新日期", 80},  {"模板下载地址", 90}, {"协议子类", 100},
 };

@@ -10,8 +10,8 @@
 #include "host/AgreementFlow.h"
 #include "host/BusiForm.h"
 #include "host/ListExport.h"
-#include "host/waitquery.h"
 #include "host/Tools.h"
+#include "host/waitquery.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "platform/Paths.h"
@@ -584,9 +584,10 @@ void TFrmAgreementModelBatch::ColourRow(QTreeWidgetItem& row) const
 {
     const QString note = Trim(row.text(kResultNote));
     const bool failed = !note.isEmpty() && note != kOk;
-    const QBrush brush = failed ? QBrush(QColor(kFailedRowColour)) : palette().brush(QPalette::WindowText);
+    // Without a colour of its own a row has the list's text colour, also while the wait window disables it.
+    const QVariant colour = failed ? QVariant(QColor(kFailedRowColour)) : QVariant();
     for (int column = 0; column < kResultColumnCount; ++column)
-        row.setForeground(column, brush);
+        row.setData(column, Qt::ForegroundRole, colour);
 }
 
 void TFrmAgreementModelBatch::ExportExample(const QString& path)

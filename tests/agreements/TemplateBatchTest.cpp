@@ -2,8 +2,10 @@
 #include "platform/Text.h"
 #include "support/Desk.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -12,6 +14,7 @@ using testing::SizeIs;
 namespace {
 
 constexpr int kMaintain = 148200;
+constexpr int kQuery = 148201;
 constexpr const char* kWithFile = "2026120300000004";    ///< C01 of TA CS1, with a file
 constexpr const char* kWithoutFile = "2026120300000005"; ///< D01 of TA XT1
 constexpr const char* kInactive = "2026120600000010";
@@ -92,7 +95,12 @@ print(json.dumps([[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for 
     {
         QList<QStringList> results;
         clerk.Expect("打开").ChooseFile(workbook);
-        clerk.Expect(kImporting).Then([&] { results = clerk.Rows("hlvModel"); }).Press("hbb_close");
+        clerk.Expect(kImporting)
+            .Then([&] {
+                results = clerk.Rows("hlvModel");
+                clerk.Screenshot("results");
+            })
+            .Press("hbb_close");
         clerk.Press("hbb_batch");
         return results;
     }
@@ -313,6 +321,52 @@ TEST_F(TemplateBatch, TheExampleCanBeImportedAgain)
     ASSERT_THAT(results, SizeIs(3));
     EXPECT_EQ(Trim(results[0].value(kNote)),
               "交易类别:B01(青禾基金)中TA名称:01(青禾基金管理有限公司)下没有找到对应的产品名称");
+}
+
+/// Counts how often the wait window's clip is painted.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && receiver->objectName() == "Animate1")
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(TemplateBatch, TheWaitWindowKeepsMovingThroughASlowImport)
+{
+    QList<SheetRow> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.append({{"操作类型", "MOD"},
+                     {"模板编号", kInactive},
+                     {"模板标题", QString("旧版约定书%1").arg(i)},
+                     {"需要风险测评", "N"},
+                     {"是否启用", "N"}});
+    WriteWorkbook(rows);
+    // The counter takes its time over each request of a row: the query of the template, then its save.
+    std::function<void()> querying;
+    std::function<void()> saving = [&] {
+        QThread::msleep(60);
+        counter.Delay(kQuery, querying);
+    };
+    querying = [&] {
+        QThread::msleep(60);
+        counter.Delay(kMaintain, saving);
+    };
+    counter.Delay(kQuery, querying);
+
+    const PaintCounter counted;
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(12));
+    EXPECT_EQ(Trim(results.last().value(kNote)), "OK");
+    EXPECT_GE(counted.paints, 5);
 }
 
 } // namespace

@@ -77,6 +77,7 @@ TEST_F(TemplateForm, OpensWithTheOfferedFiltersAndListsEveryTemplate)
     EXPECT_EQ(search.Text("action_in"), "0");
 
     EXPECT_THAT(clerk.Rows("lvModel"), SizeIs(10));
+    clerk.Screenshot("form");
     EXPECT_EQ(RowOf(kWithFile),
               QStringList({kWithFile, "澜石稳盈1号产品购买协议", "证券理财", "澜石证券资产管理有限公司",
                            "CS1001", "产品购买协议", "1", "是", "启用", "已上传", "20261203", "", ""}));
@@ -145,6 +146,7 @@ TEST_F(TemplateForm, AddsATemplateThroughTheSettingsDialog)
                                                                 "CS1002|澜石季季红集合资产管理计划"}));
             clerk.Choose("HcmbProdcode", "CS1002");
             clerk.Find<QCheckBox>("ChkActiveFlag")->setChecked(true);
+            clerk.Screenshot("settings-add");
         })
         .Press("BtnUpload")
         .Press("btnOK");
@@ -276,6 +278,7 @@ TEST_F(TemplateForm, ModifyKeepsTheLockedFieldsAndRewritesTheRow)
             EXPECT_FALSE(clerk.Find("HcmbExchType")->isEnabled());
             EXPECT_FALSE(clerk.Find("HcmbTaNo")->isEnabled());
             EXPECT_EQ(clerk.Text("HcmbProdcode"), "XT0001");
+            clerk.Screenshot("settings-modify");
             clerk.Enter("hedTitle", "嘉禾安泰信托风险揭示书（第二版）");
             clerk.Enter("hedVesion", "2");
         })
@@ -329,6 +332,7 @@ TEST_F(TemplateForm, DownloadsTheFileUnderTheTitleAsAName)
             EXPECT_EQ(clerk.Text("lbUploadDir"), "下载模板路径");
             EXPECT_EQ(clerk.Text("hedUploadDir"), "/home/morvask/AgreeModel/");
             EXPECT_FALSE(clerk.Find("hedUploadDir")->isEnabled());
+            clerk.Screenshot("settings-modify-with-file");
         })
         .Press("BtnUpload")
         .Press("btnCancel");
