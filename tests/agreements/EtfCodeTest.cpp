@@ -175,6 +175,7 @@ TEST_F(EtfCodes, NamesForTheCodesAreFoundInTimeLinearInCodesAndStocks)
     const qint64 small = millisecondsFor(250);
     const qint64 large = millisecondsFor(1000);
     EXPECT_LT(large, 8 * small) << small << " ms for 250 codes, " << large << " ms for 1000";
+    RecordProperty("milliseconds_for_250_codes_and_2500_stocks", std::to_string(small));
     RecordProperty("milliseconds_for_1000_codes_and_10000_stocks", std::to_string(large));
 }
 
