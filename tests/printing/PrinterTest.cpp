@@ -8,6 +8,7 @@
 #include "support/Testing.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -84,6 +85,17 @@ TEST_F(PrinterSettings, AMissingFileGivesTheDefaults)
     EXPECT_TRUE(printer.jiggle);
     EXPECT_EQ(printer.width, 15);
     EXPECT_EQ(printer.height, 7);
+}
+
+TEST(VoucherFont, ChineseAndTableBarsTakeTwoColumns)
+{
+    for (const char* family : {"宋体", ""}) {
+        const QFontMetrics metrics(VoucherFont(family, 9));
+        const int column = metrics.horizontalAdvance('a');
+        for (const QString text : {"中", "┃", "━", "┏", "【"})
+            EXPECT_EQ(metrics.horizontalAdvance(text), 2 * column) << text;
+        EXPECT_EQ(metrics.horizontalAdvance("张明远 100001"), 13 * column);
+    }
 }
 
 TEST(CodeList, ReadsUpToFortyBytesAndStopsAtAGap)

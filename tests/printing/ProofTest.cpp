@@ -320,6 +320,22 @@ public:
     QList<int> waits;
 };
 
+TEST_F(Proofs, AfterAPrintedProofTheClientRatesTheFunctionJustDone)
+{
+    counter.Sql("UPDATE functions SET reviewed = 0");
+    ASSERT_EQ(form.CheckAudit(kRated, false, false), 0);
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "0");
+    clerk.Expect("输出到文件:").Enter("edtFileName", File("1507.txt"));
+    clerk.Expect("服务评价器").Press("btnLevel1");
+    clerk.Expect("输出到文件:").Enter("edtFileName", File("1507.txt"));
+    VariableProof voucher(form);
+    voucher.variables = {
+        {"client_id", "80001"}, {"fund_account", "100001"}, {"branch_no", "8"}, {"serial_no", "4711"}};
+    voucher.Print(kSignProof, "电子协议签署");
+    voucher.Print(kSignProof, "电子协议签署");
+    EXPECT_THAT(Ratings(), ElementsAre("148202:1:4711:80001")) << "a function is rated once";
+}
+
 TEST_F(Proofs, TheClientRatesOnTheDeviceAndTheCounterRecordsIt)
 {
     clerk.Expect("服务评价器").Press("btnLevel2");
