@@ -323,6 +323,19 @@ TEST_F(TemplateBatch, TheExampleCanBeImportedAgain)
               "交易类别:B01(青禾基金)中TA名称:01(青禾基金管理有限公司)下没有找到对应的产品名称");
 }
 
+TEST_F(TemplateBatch, AMarkThatCannotBeWrittenIsNotedAndTheImportGoesOn)
+{
+    WriteWorkbook({Add("甲协议", "1", "Z01"), Add("乙协议", "3", "G01")});
+    // The workbook is replaced by something else while the first row is saved.
+    counter.Delay(kMaintain, [&] { WriteFile(workbook, "已不是工作簿"); });
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(2));
+    for (const QStringList& row : results)
+        EXPECT_THAT(row.value(kNote), HasText("未能标记为Y"));
+    EXPECT_THAT(counter.Requests(kMaintain), SizeIs(2));
+    EXPECT_EQ(results[1].value(kProcessing), "Y 是");
+}
+
 /// Counts how often the wait window's clip is painted.
 class PaintCounter : public QObject {
 public:

@@ -138,7 +138,9 @@ TEST_F(TemplateForm, AddsATemplateThroughTheSettingsDialog)
             EXPECT_EQ(clerk.Text("hedUploadDir"), "/home/morvask/AgreeModel/");
             EXPECT_EQ(clerk.Text("BtnUpload"), "上传文件");
             clerk.Enter("hedTitle", "季季红产品购买协议");
+            EXPECT_EQ(clerk.Focused(), "hedVesion");
             clerk.Enter("hedVesion", "1");
+            EXPECT_EQ(clerk.Focused(), "hcmbAgreeType");
             clerk.Choose("hcmbAgreeType", "1");
             clerk.Choose("HcmbExchType", "C01");
             clerk.Choose("HcmbTaNo", "CS1");
@@ -301,8 +303,15 @@ TEST_F(TemplateForm, ACancelledModifyThrowsAwayWhatWasTyped)
     Open();
     const QStringList before = RowOf(kWithFile);
     for (const bool reloadFails : {false, true}) {
+        // The counter refuses the change, so the dialog stays open with what was typed.
+        counter.Fail(kMaintain, Fault::CounterError);
         clerk.SelectRow("lvModel", IndexOf(kWithFile));
-        clerk.Expect("电子协议模板修改").Enter("hedTitle", "未保存的标题").Press("btnCancel");
+        clerk.Expect("电子协议模板修改")
+            .Enter("hedTitle", "未保存的标题")
+            .Then([&] { clerk.Find<QCheckBox>("ChkActiveFlag")->setChecked(false); })
+            .Press("btnOK")
+            .Press("btnCancel");
+        clerk.Expect(CounterProbe::kInjectedText).Dismiss();
         if (reloadFails) {
             counter.Fail(kQuery, Fault::CounterError);
             clerk.Expect(CounterProbe::kInjectedText).Dismiss();
@@ -311,9 +320,12 @@ TEST_F(TemplateForm, ACancelledModifyThrowsAwayWhatWasTyped)
         EXPECT_EQ(RowOf(kWithFile), before);
         EXPECT_EQ(Stored(kWithFile, "bull_title"), "澜石稳盈1号产品购买协议");
 
-        // What the dialog shows next is the template's own title again.
+        // What the dialog shows next is the template's own again.
         clerk.Expect("电子协议模板修改")
-            .Then([&] { EXPECT_EQ(clerk.Text("hedTitle"), "澜石稳盈1号产品购买协议") << reloadFails; })
+            .Then([&] {
+                EXPECT_EQ(clerk.Text("hedTitle"), "澜石稳盈1号产品购买协议") << reloadFails;
+                EXPECT_TRUE(clerk.Find<QCheckBox>("ChkActiveFlag")->isChecked()) << reloadFails;
+            })
             .Press("btnCancel");
         clerk.Press("BtnMod");
     }
