@@ -225,6 +225,7 @@ TEST_F(ClientProperty, AnImageModuleThatCannotServeIsReported)
     Take(demo::kIndividual);
 
     // Without one there are no images, and nothing to say.
+    QFile::remove(RealPath(ImageModule()));
     clerk.Expect(kDialog).Press("hbtOK");
     clerk.Key(Qt::Key_F6);
 
