@@ -134,7 +134,7 @@ bool TfrmShow::PreparePrinter(const QString& section)
 
 void TfrmShow::RestorePrinter()
 {
-    if (!PrinterDevices().Names().isEmpty() && SelectedPrinter() != savedPrinter_)
+    if (savedPrinter_ >= 0 && !PrinterDevices().Names().isEmpty() && SelectedPrinter() != savedPrinter_)
         SelectPrinter(savedPrinter_);
 }
 
@@ -176,7 +176,15 @@ void TfrmShow::btnPrintToFileClick()
 
 TfrmShow& GetPreview()
 {
-    return ModuleObject<TfrmShow>();
+    // The preview stands over the window that was active when it was made, and goes when that one goes.
+    struct Holder {
+        QPointer<TfrmShow> form;
+        ~Holder() { delete form.data(); }
+    };
+    Holder& holder = ModuleObject<Holder>();
+    if (!holder.form)
+        holder.form = new TfrmShow();
+    return *holder.form;
 }
 
 bool OutputText(QByteArrayView text)

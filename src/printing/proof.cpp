@@ -63,8 +63,13 @@ constexpr const char* kKeepParametersMenus = ",140241,140202,140243,142744,14270
 /// Ends the document and gives the previous printer back, on every road out of a text voucher.
 class VoucherScope {
 public:
+    VoucherScope() = default;
+    Q_DISABLE_COPY_MOVE(VoucherScope)
+
     ~VoucherScope()
     {
+        if (!prepared)
+            return;
         if (GetYPrinter().GetState() != TYPrinter::kClosed) {
             try {
                 GetYPrinter().EndDoc();
@@ -74,6 +79,8 @@ public:
         }
         GetPreview().RestorePrinter();
     }
+
+    bool prepared = false;
 };
 
 /// The report's two objects, released and the report ended however the printing ends.
@@ -128,7 +135,7 @@ void TProof::Print(int businessType, const QString& title)
             return;
         VoucherScope scope;
         if (!engine.Preview()) {
-            GetPreview().PreparePrinter(section);
+            scope.prepared = GetPreview().PreparePrinter(section);
             if (!BeginVoucherDoc())
                 return;
             GetYPrinter().NewPage();
