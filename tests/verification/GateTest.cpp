@@ -5,6 +5,8 @@
 #include "verification/VerificationGate.h"
 #include "verification/VerificationState.h"
 
+#include <QTest>
+
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -223,6 +225,144 @@ TEST_F(Gate, ThePasswordPromptAsksOnceAndKeepsNothingOnCancel)
     EXPECT_FALSE(result.Passed());
     EXPECT_TRUE(result.Cancelled);
     EXPECT_EQ(result.Password, "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gate, WhereCardAndPasswordAreForcedTheCardAloneDoesNotDo)
+{
+    counter.Sql("UPDATE sys_config SET char_config = '1' WHERE config_no = 1403");
+    LayCard(demo::kVisitorCard);
+    clerk.Expect(kDialog)
+        .Then([&] {
+            EXPECT_FALSE(clerk.Find("hcmbjudgetype")->isVisible());
+            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+        })
+        .Press("btnOk")
+        .Then([&] { EXPECT_EQ(clerk.Focused(), "hedPassword"); })
+        .Enter("hedPassword", demo::kPassword)
+        .Press("btnOk");
+    EXPECT_TRUE(Check(demo::kVisitor));
+    EXPECT_EQ(Verification().VerifiedKind, '2');
+}
+
+TEST_F(Gate, ABlankDocumentNumberNeverMatchesABlankOneOnFile)
+{
+    counter.Sql("UPDATE organs SET organ_code = '', business_licence = '' WHERE client_id = '90002'");
+    counter.Sql("UPDATE clients SET id_no = '' WHERE client_id = '90002'");
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "2"); })
+        .Press("btnOk")
+        .Then([&] { EXPECT_EQ(Verification().CheckState, '1'); })
+        .Press("btnCancel");
+    clerk.Expect("营业执照校验失败：输入的证件代码与系统内客户的证件号不一致").Dismiss();
+    clerk.Expect("客户头像校验失败，请双击拍照采集！").Dismiss();
+    EXPECT_FALSE(Check(demo::kVisitingInstitution));
+}
+
+TEST_F(Gate, ACapturedPhotoStandsUntilItIsRegistered)
+{
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "0"); })
+        .Enter("hedPassword", demo::kPassword)
+        .Then([&] { clerk.DoubleClick("imgClientTmpRead"); })
+        .Then([&] { WriteFile(StationFile("Scanner/offline"), ""); })
+        // A capture that fails keeps the first; a second password does not fetch the archive's over it.
+        .Then([&] { clerk.DoubleClick("imgClientTmpRead"); })
+        .Enter("hedPassword", demo::kPassword)
+        .Press("btnOk");
+    EXPECT_TRUE(Check(demo::kVisitor));
+    EXPECT_THAT(counter.Column("SELECT scanimage_id FROM scan_records"), ElementsAre("SC90001-80-1"));
+}
+
+TEST_F(Gate, APhotoCapturedInACancelledDialogIsNeverRegistered)
+{
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "0"); })
+        .Enter("hedPassword", demo::kPassword)
+        .Then([&] {
+            clerk.Find("imgClientTmpRead")->setFocus();
+            clerk.Key(Qt::Key_Space);
+            EXPECT_TRUE(Verification().PhotoCaptured);
+        })
+        .Press("btnCancel");
+    EXPECT_FALSE(Check(demo::kVisitor));
+    EXPECT_THAT(ScanRecords(), IsEmpty());
+}
+
+TEST_F(Gate, TheCardTimerDoesNotFireInsideItsOwnBox)
+{
+    LayCard(demo::kDisconnectingCard);
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
+        .Then([&] { clerk.WaitUntil([&] { return clerk.Seen().size() > 1; }); })
+        .Press("btnCancel");
+    clerk.Expect("设备连接错误")
+        .Then([&] {
+            QTest::qWait(2500);
+            standin::TakeCardOff(desktop.ExecutableFolder());
+        })
+        .Dismiss();
+    EXPECT_FALSE(Check(demo::kVisitor));
+}
+
+TEST_F(Gate, TheRiskListStopsOrAsksAndAnAnswerWithoutErrorPasses)
+{
+    const auto listed = [&](int errorId, char passFlag) {
+        counter.Sql("DELETE FROM suspected_risks");
+        counter.Sql("INSERT INTO suspected_risks VALUES ('80001', :id, :flag, '涉嫌冒用身份')",
+                    {{"id", errorId}, {"flag", QString(passFlag)}});
+        return Check(demo::kIndividual);
+    };
+    EXPECT_TRUE(listed(0, '0'));
+    clerk.Expect("【疑似风险名单】客户禁止该业务，原因如下：\n涉嫌冒用身份").Dismiss();
+    EXPECT_FALSE(listed(1, '0'));
+    clerk.Expect("【疑似风险名单】请确认以下信息：\n涉嫌冒用身份\n是否继续？").No();
+    EXPECT_FALSE(listed(1, '1'));
+    clerk.Expect("【疑似风险名单】请确认以下信息：").Yes();
+    EXPECT_TRUE(listed(1, '1'));
+
+    // A list that cannot answer does not stop the business.
+    counter.Fail(143943, Fault::Unanswered);
+    clerk.Whenever("线路故障演练").Dismiss();
+    EXPECT_TRUE(Check(demo::kIndividual));
+    counter.Sql("UPDATE sys_config SET char_config = '0' WHERE config_no = 14021");
+    counter.ForgetRequests();
+    EXPECT_TRUE(Check(demo::kIndividual));
+    EXPECT_THAT(counter.Requests(143943), IsEmpty());
+}
+
+TEST_F(Gate, EveryBarringReasonStandsInOneBoxAndOutweighsAQuestion)
+{
+    counter.Sql("INSERT INTO prohibited_business VALUES ('80001', 148202, '0', '账户已冻结'), "
+                "('80001', 148202, '0', '证件已过期'), ('80001', 148202, '1', '请核对联系方式')");
+    clerk.Expect("客户禁止该业务，原因如下：\n账户已冻结\n证件已过期").Dismiss();
+    EXPECT_FALSE(Check(demo::kIndividual));
+
+    counter.Sql("DELETE FROM prohibited_business WHERE pass_flag = '0'");
+    clerk.Expect("请确认以下信息：\n请核对联系方式\n是否继续？").Yes();
+    EXPECT_TRUE(Check(demo::kIndividual));
+}
+
+TEST_F(Gate, WhereOnlyTheRightDecidesItIsAskedOnceForTheModulesLife)
+{
+    counter.Sql("UPDATE sys_config SET char_config = '1' WHERE config_no = 1402");
+    EXPECT_TRUE(Check(demo::kVisitor));
+    counter.Sql("UPDATE operator_rights SET operator_rights = ''");
+    EXPECT_TRUE(Check(demo::kVisitor));
+    EXPECT_EQ(counter.Requests(120038).size(), 1);
+    EXPECT_THAT(counter.Requests(120000), IsEmpty());
+}
+
+TEST_F(Gate, AFunctionWithoutPasswordAsksNone)
+{
+    ASSERT_TRUE(fund.QueryByInput('1', "1", kNoBank, demo::kIndividual.account, true));
+    TPasswordCheckResult result;
+    AskClientPassword(form, 148203, demo::kIndividual.id, demo::kIndividual.account, 0, "", result);
+    EXPECT_EQ(result.CheckState, '2');
+    EXPECT_TRUE(result.Passed());
 }
 
 } // namespace
