@@ -18,9 +18,9 @@
 
 namespace {
 
-// The number is wider than its caption: it has sixteen digits.
+// Wider than their captions: a number has sixteen digits, and a TA is named in full.
 const QList<TZq08ListView::Column> kColumns = {
-    {"模板编号", 130}, {"模板标题", 200},    {"账户交易类别", 100}, {"TA编号", 80},   {"产品代码", 100},
+    {"模板编号", 150}, {"模板标题", 200},    {"账户交易类别", 100}, {"TA编号", 160},  {"产品代码", 100},
     {"协议类别", 100}, {"版本号", 70},       {"是否风险测评", 100}, {"是否启用", 60}, {"是否上传模板", 90},
     {"更新日期", 80},  {"模板下载地址", 90}, {"协议子类", 100},
 };
