@@ -209,6 +209,9 @@ TEST_F(Proofs, TextFirstPrintsTheReportWhenTheTypeHasNoTemplate)
 {
     SetIni("Trade\\Data\\zudodoz20.ini", "SUB_PUBLIC", "FASTREPORT_PRINT", "2");
     SetIni("Trade\\uservouc.ini", "YYB_", "1507", "0");
+    SetIni("Trade\\uservouc.ini", "YYB_", "1508", "0");
+    EXPECT_TRUE(CheckProofPrint(1507)) << "the report module has a report for it";
+    EXPECT_FALSE(CheckProofPrint(1508));
     VariableProof report(form);
     report.variables = {{"client_id", "80001"}};
     report.Print(1507, "电子协议签署");
