@@ -3,9 +3,13 @@
 #include "support/Desk.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -103,6 +107,20 @@ print(json.dumps([[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for 
             .Press("hbb_close");
         clerk.Press("hbb_batch");
         return results;
+    }
+
+    /// Opens the result list's menu and chooses its last item, "导出excel".
+    void ExportFromMenu()
+    {
+        QTimer::singleShot(0, [] {
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr);
+            QTest::keyClick(menu, Qt::Key_Up);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QWidget* list = clerk.Find<QTreeWidget>("hlvModel")->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5}, list->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(list, &event);
     }
 
     QString Stored(const QString& number, const char* column)
@@ -334,6 +352,33 @@ TEST_F(TemplateBatch, AMarkThatCannotBeWrittenIsNotedAndTheImportGoesOn)
         EXPECT_THAT(row.value(kNote), HasText("未能标记为Y"));
     EXPECT_THAT(counter.Requests(kMaintain), SizeIs(2));
     EXPECT_EQ(results[1].value(kProcessing), "Y 是");
+}
+
+TEST_F(TemplateBatch, TheResultsAreExportedAndAnEmptyListLeavesAnOldFile)
+{
+    const QString exported = local.filePath("结果.xls");
+    WriteWorkbook({Add("甲协议", "1", "Z01"), Add("乙|协议", "x", "Z01")});
+    clerk.Expect("打开").ChooseFile(workbook);
+    clerk.Expect(kImporting).Then([&] { ExportFromMenu(); }).Press("hbb_close");
+    clerk.Expect("另存为").ChooseFile(exported);
+    clerk.Expect("Excel生成完成！").Dismiss();
+    clerk.Press("hbb_batch");
+    const QList<QStringList> rows = ReadBack(exported);
+    ASSERT_THAT(rows, SizeIs(3));
+    EXPECT_EQ(rows[0].last(), "备注");
+    EXPECT_EQ(rows[2].value(2), "乙|协议");
+    EXPECT_EQ(rows[2].last(), "未找到电子协议类型x");
+
+    const QByteArray before = ReadFile(exported);
+    WriteWorkbook({Add("同名", "1", "Z01"), Add("同名", "3", "Z01")});
+    clerk.Expect("打开").ChooseFile(workbook);
+    clerk.Expect("excel文件中存在同一个模板，请核对后重新导入!").Dismiss();
+    clerk.Expect(kImporting).Then([&] { ExportFromMenu(); }).Press("hbb_close");
+    clerk.Expect("另存为").ChooseFile(exported);
+    clerk.Expect("已存在").Yes();
+    clerk.Expect("没有数据需要导出,Excel未生成！").Dismiss();
+    clerk.Press("hbb_batch");
+    EXPECT_EQ(ReadFile(exported), before);
 }
 
 /// Counts how often the wait window's clip is painted.
