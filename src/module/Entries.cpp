@@ -1,6 +1,7 @@
 #include "module/Entries.h"
 
 #include "agreements/AgreementModel.h"
+#include "agreements/AgreementSign.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ QWidget* Create(QWidget* owner)
 constexpr Entry kEntries[] = {
     {"FrmAgreeModel", "电子协议模板设置", 621801, Create<TFrmAgreeModel>},
 
-    {"FrmAgreeSign", "电子协议签署", 621802, nullptr},
+    {"FrmAgreeSign", "电子协议签署", 621802, Create<TFrmAgreeSign>},
     {"FrmAgreementUpdate", "电子协议补签", 621803, nullptr},
     {"FrmAgreementCancel", "电子协议取消", 621804, nullptr},
 

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "agreements/ClientInfoView.h"
+#include "controls/Button.h"
+#include "controls/DateEdit.h"
+#include "controls/IDEdit.h"
+#include "data/ClsClientInfo.h"
+#include "data/ClsFund.h"
+#include "data/ClsSysConfig.h"
+#include "host/BusiForm.h"
+
+#include <QGroupBox>
+
+#include <memory>
+
+class TAgreeModel;
+
+/// What the agreement forms of a client share: taking the client in the ID edit through the verification
+/// gate and the password, the client panel, the client's risk level, the cancel button, the template
+/// download and the operation text. A form adds its choices and the operation it sends.
+///
+/// A client is taken only by the two validations of the ID edit, and stops being taken as soon as the input
+/// changes or is validated again, and on every reset; the form's choices are then cleared with the panel.
+class TAgreementClientForm : public TBusiForm {
+public:
+    /// Where a form differs in taking a client.
+    struct ClientRules {
+        int functionNo; ///< the operation, for the gate and the password
+        bool needsSignatureRight;
+    };
+
+    /// The parts of an operation text, in the order in which it names them.
+    struct OperationText {
+        QString opening; ///< such as "证券理财账户开户，"
+        QString account; ///< the account's name
+        QString product; ///< empty for none
+        QString productCode;
+        QString taCode; ///< empty for none
+        QString taName;
+        QString agreementType;
+        QString risk;
+    };
+
+    /// The same day a year later; a year after 29 February is 28 February.
+    static QDate OneYearAfter(QDate day) { return day.addYears(1); }
+    /// Today and a year later.
+    static void ResetDates(TDateEdit& begin, TDateEdit& end);
+    /// A stored YYYYMMDD date; one that is no date leaves the edit empty.
+    static void ShowDate(TDateEdit& edit, int date);
+
+protected:
+    TAgreementClientForm(const QString& unit, QWidget* owner, const ClientRules& rules);
+
+    /// The inherited set-up, the panel, and configuration 1100.
+    void InitForm() override;
+
+    /// Clears the form's choices, and with `keepClient` false the ID edit and the client too.
+    void ResetInput(bool keepClient);
+    /// The form's own part of a reset: its choices and what they loaded.
+    virtual void ClearChoices() = 0;
+    /// After the client was taken, with the panel and the risk level shown.
+    virtual void ClientTaken() {}
+
+    bool HasClient() const { return clientTaken_; }
+    /// Tells the operator when there is no client, who must be taken first.
+    bool RequireClient();
+
+    /// The fund account that the lookup found, of the taken client.
+    const QString& FundAccount() const { return fund_->FundAccount(); }
+    const TClientInfo& Client() const { return *client_; }
+    const QString& SysnodeVersion() const { return sysnodeVersion_; }
+    /// One character; blank while it is not known.
+    const QString& RiskLevel() const { return riskLevel_; }
+    int RiskLevelValue() const;
+    TfrmClientInfoView& Panel() const { return *panel_; }
+
+    /// Saves the template's file where the operator chooses.
+    void DownloadTemplate(const TAgreeModel* model, const QString& dialogName);
+    /// The operation text for the counter review, of the taken client.
+    QString Compose(const OperationText& text) const;
+
+    void hbtnCloseClick();
+
+    TZq08SwitchLabel* const hlbInput = Component("hlbInput");
+    TZq08IDEdit* const hedInputContent = Component("hedInputContent");
+    QGroupBox* const RzGroupBox1 = Component("RzGroupBox1");
+    TZq08Button* const hbtnClose = Component("hbtnClose");
+
+private:
+    bool hedInputContentValidate();
+    bool hedInputContentSubAccountValidate();
+    bool PassesStatusChecks();
+    void ShowClient();
+    void QueryRiskLevel(const QString& fundAccount);
+    void DropClient();
+
+    const ClientRules rules_;
+    std::unique_ptr<TSysConfigList> config_;
+    std::unique_ptr<TFund> fund_;
+    std::unique_ptr<TClientInfo> client_;
+    TfrmClientInfoView* panel_ = nullptr;
+    char riskSource_ = '0'; ///< configuration 1100: '1' the client's rating, else the open-fund rating
+    QString sysnodeVersion_;
+    QString riskLevel_ = " ";
+    bool clientTaken_ = false;
+};

@@ -1,0 +1,295 @@
+#include "agreements/AgreementClientForm.h"
+#include "host/Tools.h"
+#include "platform/Gbk.h"
+#include "support/Desk.h"
+
+#include <QTemporaryDir>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int kSign = 148202;
+constexpr const char* kPasswordPrompt = "的交易密码";
+constexpr const char* kNoClient = "未取到客户资产账号，不允许操作！";
+
+class Signing : public DeskTest {
+protected:
+    Signing()
+    {
+        SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "0");
+        clerk.Whenever("服务评价器").Press("btnLevel1");
+    }
+
+    /// Takes the client by fund account, with the client's password.
+    void Take(const demo::Client& client)
+    {
+        clerk.Expect(kPasswordPrompt)
+            .Then([&] { clerk.Type("hedPassword", demo::kPassword); })
+            .Press("btnOk");
+        clerk.Enter("hedInputContent", client.account);
+    }
+
+    /// The electronic-signature agreement for the own fund account.
+    void ChooseSignature()
+    {
+        clerk.Choose("hcmbExchType", "Z01");
+        clerk.Choose("hcmbAgreeType", "3");
+        clerk.Choose("hcmbModel", "电子签名约定书");
+    }
+
+    /// The proof is printed to a file, which this gives.
+    QString ExpectProof()
+    {
+        clerk.Expect("电子协议已签署成功!").Dismiss();
+        clerk.Expect("输出到文件:").Enter("edtFileName", proofs.filePath("proof.txt"));
+        return proofs.filePath("proof.txt");
+    }
+
+    /// What the counter holds of the client's signed agreements, in the order of signing.
+    QStringList Signed(const demo::Client& client, const QString& columns = "agree_model_no")
+    {
+        return counter.Column(QString("SELECT %1 FROM agreements WHERE client_id = :c AND sign_status = '0' "
+                                      "ORDER BY rowid")
+                                  .arg(columns),
+                              {{"c", client.id}});
+    }
+
+    /// The form that waits for a client.
+    void ExpectCleared()
+    {
+        EXPECT_EQ(clerk.Text("hedInputContent"), "");
+        EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
+        EXPECT_EQ(clerk.Text("hcmbExchType"), "");
+        EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
+        EXPECT_EQ(clerk.Focused(), "hedInputContent");
+    }
+
+    TBusiForm& form = Open("FrmAgreeSign");
+    QTemporaryDir proofs;
+};
+
+TEST_F(Signing, SignsForTheTakenClientPrintsTheProofAndWaitsForTheNext)
+{
+    clerk.Screenshot("waiting");
+    Take(demo::kIndividual);
+    EXPECT_EQ(clerk.Text("lbclient_nameValue"), demo::kIndividual.name);
+    EXPECT_EQ(clerk.Text("lbid_kindValue"), "身份证");
+    EXPECT_EQ(clerk.Text("lbrisk_levelValue"), "稳健型");
+    EXPECT_EQ(clerk.Text("lbrisk_enddateValue"), "20991231");
+
+    ChooseSignature();
+    clerk.Choose("hcmbRisk", "a");
+    clerk.Enter("hedRemark", "客户本人签署");
+    clerk.Screenshot("chosen");
+    clerk.Expect("该客户已签署此协议,是否要重复签署？").Yes();
+    const QString proof = ExpectProof();
+    clerk.Press("hbtnSave");
+
+    const QString today = QString::number(GetCurrDate());
+    const QString yearLater = QString::number(DateToInt(QDate::currentDate().addYears(1)));
+    EXPECT_THAT(Signed(demo::kIndividual,
+                       "agree_model_no || sdc_account || trans_account || sub_risk_flag || "
+                       "risk_level || csfc_begin_date || csfc_end_date || remark"),
+                ElementsAre(QString(demo::kSignatureTemplate) + "100001a32026121020271210柜台签署",
+                            QString(demo::kSignatureTemplate) + "100001100001a3" + today + yearLater +
+                                "客户本人签署"));
+    const SentRequest review = counter.Requests(121000).last();
+    EXPECT_EQ(review.Text("op_content"),
+              "证券理财账户开户，客户号：80001  客户姓名：张明远  资产账号：100001  账户类别：  "
+              "账户类别：  签署协议：电子签名约定书 是否签署风险揭示书：已签署电子版 ");
+    const QString serial = counter.Column("SELECT max(serial_no) FROM agreement_journal").value(0);
+    EXPECT_THAT(FromGbk(ReadFile(proof)), HasText(serial));
+    EXPECT_THAT(FromGbk(ReadFile(proof)), HasText(demo::kIndividual.name));
+    ExpectCleared();
+}
+
+TEST_F(Signing, NothingIsSentForAClientWhoIsNotTaken)
+{
+    // The password prompt cancelled.
+    clerk.Expect(kPasswordPrompt).Press("btnCancel");
+    clerk.Enter("hedInputContent", demo::kIndividual.account);
+    EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
+    ChooseSignature();
+    clerk.Expect(kNoClient).Dismiss();
+    clerk.Press("hbtnSave");
+
+    // Taken, and then another input typed: the choices went with the client, and the confirming button
+    // validates the new input first.
+    Take(demo::kIndividual);
+    ChooseSignature();
+    clerk.Type("hedInputContent", demo::kInstitution.account);
+    EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
+    EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
+    clerk.Expect(kPasswordPrompt).Press("btnCancel");
+    clerk.Press("hbtnSave");
+
+    EXPECT_THAT(counter.Requests(kSign), IsEmpty());
+    EXPECT_EQ(Signed(demo::kIndividual).size(), 1);
+}
+
+TEST_F(Signing, RefusesAClientWhoMayNotSign)
+{
+    struct Case {
+        demo::Client client;
+        const char* message;
+    };
+    for (const Case& c : {Case{demo::kFrozen, "此客户号已冻结"},
+                          Case{demo::kWithoutSignatureRight, "客户未开通电子签名权限！"}}) {
+        clerk.Expect(c.message).Dismiss();
+        clerk.Enter("hedInputContent", c.client.account);
+        EXPECT_EQ(clerk.Text("lbclient_nameValue"), "") << c.message;
+        clerk.Press("hbtnClose");
+        EXPECT_EQ(clerk.Text("hedInputContent"), "");
+    }
+    // 'F' counts as '0' where the branch so configures.
+    counter.Sql("UPDATE sys_config SET char_config = '1' WHERE config_no = 1113");
+    Take(demo::kStatusF);
+    EXPECT_EQ(clerk.Text("lbclient_nameValue"), demo::kStatusF.name);
+}
+
+TEST_F(Signing, AnExchangeAccountTakesTheTypedEtfCodeAndTheRiskDisclosure)
+{
+    Take(demo::kIndividual);
+    clerk.Choose("hcmbExchType", "A01");
+    // The virtual account is not offered.
+    EXPECT_THAT(clerk.Items("hcmbHolder"), ElementsAre("A990000001"));
+    clerk.Choose("hcmbAgreeType", "2");
+    clerk.Enter("hedEtfCode", "510300");
+    clerk.Choose("hcmbModel", "上海A股ETF风险揭示书");
+    clerk.Choose("hcmbRisk", "0");
+    clerk.Expect("要求客户签署风险揭示书").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Requests(kSign), IsEmpty());
+
+    clerk.Choose("hcmbRisk", "a");
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(counter.Last(kSign).Dump().section("client_id", 1),
+              " S18=80001, fund_account S18=100001, sdc_account S32=A990000001, acct_exch_type S4=A01, "
+              "prod_code S32=510300, agree_type S1=2, agree_sub_type S4=, trans_account S32=A990000001, "
+              "agency_no S10= , remark S2000= , sub_risk_flag S1=a, risk_level I=3, csfc_begin_date I=" +
+                  QString::number(GetCurrDate()) +
+                  ", csfc_end_date I=" + QString::number(DateToInt(QDate::currentDate().addYears(1))) +
+                  ", agree_model_no S16=2026120100000001, prodta_no S24=");
+}
+
+TEST_F(Signing, AProductAccountSendsTheChosenAccountAndTheDefaultProduct)
+{
+    counter.Sql("INSERT INTO trust_accounts (prodta_no, fund_account, trust_account, trustholder_status) "
+                "VALUES ('XT1', '100001', 'XT0000000002', '0')");
+    Take(demo::kIndividual);
+    clerk.Choose("hcmbExchType", "D01");
+    clerk.Choose("HcmbTaNo", demo::kTrustTa);
+    EXPECT_THAT(clerk.Items("hcmbHolder"), ElementsAre("XT0000000001", "XT0000000002"));
+    clerk.Choose("hcmbHolder", "XT0000000002");
+    clerk.Choose("hcmbAgreeType", "2");
+    clerk.Choose("hcmbProdCode", "默认");
+    clerk.Choose("hcmbModel", "嘉禾安泰信托风险揭示书");
+    clerk.Choose("hcmbRisk", "b");
+    clerk.Screenshot("trust");
+    ExpectProof();
+    clerk.Press("hbtnSave");
+
+    const SentRequest sign = counter.Last(kSign);
+    EXPECT_EQ(sign.Text("sdc_account"), "XT0000000002");
+    EXPECT_EQ(sign.Text("trans_account"), "XT0000000002");
+    EXPECT_EQ(sign.Text("prod_code"), "默认");
+    EXPECT_EQ(sign.Text("prodta_no"), demo::kTrustTa);
+    EXPECT_EQ(sign.Text("agency_no"), "T01");
+    EXPECT_EQ(counter.Last(148201).Text("prod_code"), " ");
+    EXPECT_THAT(
+        counter.Requests(121000).last().Text("op_content"),
+        HasText("账户类别：  产品代码：默认[默认]产品TA编号：XT1  产品TA名称：嘉禾国际信托有限公司  "));
+}
+
+TEST_F(Signing, ChoicesOfAnotherAccountTypeOrTaGoWithIt)
+{
+    Take(demo::kIndividual);
+    ChooseSignature();
+    clerk.Choose("hcmbExchType", "G01");
+    EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
+    EXPECT_TRUE(clerk.Find("hedg01acct")->isVisible());
+    EXPECT_FALSE(clerk.Find("hcmbHolder")->isVisible());
+    clerk.Choose("hcmbExchType", "C01");
+    EXPECT_TRUE(clerk.Find("hcmbHolder")->isVisible());
+
+    clerk.Choose("HcmbTaNo", demo::kSecumTa);
+    clerk.Choose("hcmbAgreeType", "1");
+    clerk.Choose("hcmbProdCode", "CS1001");
+    EXPECT_THAT(clerk.Items("hcmbModel"), ElementsAre("澜石稳盈1号产品购买协议"));
+    clerk.Choose("HcmbTaNo", demo::kTrustTa);
+    EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
+
+    // Without a TA nothing is read of one.
+    clerk.Choose("hcmbExchType", "S01");
+    clerk.Choose("hcmbAgreeType", "1");
+    EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
+}
+
+TEST_F(Signing, ACounterFailureKeepsTheEntryAndADoubleClickSignsOnce)
+{
+    Take(demo::kInstitution);
+    ChooseSignature();
+    counter.Fail(kSign, Fault::CounterError);
+    clerk.Expect(CounterProbe::kInjectedText).Dismiss();
+    clerk.Expect("电子协议签署失败!").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(clerk.Text("hcmbModel"), "电子签名约定书");
+    EXPECT_THAT(Signed(demo::kInstitution), IsEmpty());
+
+    ExpectProof();
+    clerk.DoubleClick("hbtnSave");
+    EXPECT_THAT(Signed(demo::kInstitution), ElementsAre(demo::kSignatureTemplate));
+}
+
+TEST_F(Signing, AProofThatFailsStillClearsTheSignedEntry)
+{
+    Take(demo::kInstitution);
+    ChooseSignature();
+    clerk.Expect("电子协议已签署成功!").Dismiss();
+    clerk.Expect("输出到文件:").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(Signed(demo::kInstitution), ElementsAre(demo::kSignatureTemplate));
+    ExpectCleared();
+}
+
+TEST_F(Signing, AFurtherReviewLevelEndsWithoutProofAndClears)
+{
+    Take(demo::kBackOfficeReviewed);
+    ChooseSignature();
+    clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(Signed(demo::kBackOfficeReviewed), IsEmpty());
+    ExpectCleared();
+}
+
+TEST_F(Signing, NoToTheDuplicateQuestionClearsTheClient)
+{
+    Take(demo::kIndividual);
+    ChooseSignature();
+    clerk.Expect("该客户已签署此协议").No();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(Signed(demo::kIndividual).size(), 1);
+    ExpectCleared();
+
+    // Cancel on an empty form closes it.
+    clerk.Press("hbtnClose");
+    clerk.Settle();
+    EXPECT_EQ(desktop.findChild<QWidget*>("FrmAgreeSign"), nullptr);
+}
+
+TEST(SigningDates, AYearAfterTheLeapDayIsTheLastOfFebruary)
+{
+    EXPECT_EQ(TAgreementClientForm::OneYearAfter({2028, 2, 29}), QDate(2029, 2, 28));
+    EXPECT_EQ(TAgreementClientForm::OneYearAfter({2026, 12, 29}), QDate(2027, 12, 29));
+
+    TDateEdit stored(nullptr);
+    TAgreementClientForm::ShowDate(stored, 20261231);
+    EXPECT_EQ(stored.Date(), QDate(2026, 12, 31));
+    TAgreementClientForm::ShowDate(stored, 20261399);
+    EXPECT_FALSE(stored.Date().isValid());
+}
+
+} // namespace
