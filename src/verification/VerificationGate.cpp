@@ -403,7 +403,7 @@ bool CheckIdCardEntry(TBusiForm& form, TZq08IDEdit& idEdit, TFund& fund)
     if (idEdit.InputWay() != TZq08IDEdit::IdNumber)
         return true;
     return UploadIdCardInfo(form, idEdit, fund.Info().client_id) &&
-           fund.LoadFundAccount(fund.Info().fund_account, true) &&
+           fund.LoadFundAccount(fund.FundAccount(), true) &&
            fund.FillSubAccounts(idEdit, fund.Info().client_id);
 }
 

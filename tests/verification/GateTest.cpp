@@ -366,3 +366,143 @@ TEST_F(Gate, AFunctionWithoutPasswordAsksNone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Gate, EachRequestOfACrossBranchCheckHasItsOwnLayout)
+{
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "0"); })
+        .Enter("hedPassword", demo::kPassword)
+        .Press("btnOk");
+    ASSERT_TRUE(Check(demo::kVisitor));
+
+    const QString header =
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, ";
+    const QString rightsHeader =
+        "operator_no S18=8001, op_branch_no I=8, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, ";
+    const std::pair<int, QString> expected[] = {
+        {143943, header + "function_id I=148202, branch_no I=8, audit_action S1=0, client_id S18=90001"},
+        // The last zone asked is the client's.
+        {110103, rightsHeader + "branch_no I=9, menu_id I=621899, function_id I=0, action_in I=0"},
+        {120038, rightsHeader +
+                     "branch_no I=8, menu_id I=621899, function_id I=0, audit_action S1=0, user_id S18=8001"},
+        {120150, rightsHeader + "branch_no I=8, menu_id I=621899, function_id I=0, action_in I=0"},
+        {143322, header + "function_id I=143322, branch_no I=8, audit_action S1=0, client_id S18=90001"},
+        // The password as the encoder makes it, never as typed.
+        {120000,
+         "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_station S64=02-00-5E-10-00-08, "
+         "op_entrust_way S1=4, function_id I=120000, menu_id I=621899, branch_no I=9, user_id S18=90001, "
+         "op_station_name S20=, fund_account S18=200001, password S15=5cc2c65fe38, password_type S1=2"},
+        {703034, header + "function_id I=703034, branch_no I=8, audit_action S1=0, client_id S18=90001"},
+        {152304, header + "function_id I=152304, branch_no I=8, audit_action S1=0, function_no I=148202, "
+                          "client_id S18=90001, fund_account S18= , field_name S255=, field_value S4000="},
+    };
+    for (const auto& [functionNo, dump] : expected)
+        EXPECT_EQ(counter.Last(functionNo).Dump(), dump) << functionNo;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gate, EachCrossBranchRuleRefusesWithItsReasonAndNoDialog)
+{
+    struct Case {
+        QStringList change;
+        QStringList undo;
+        QString box;
+        bool question = false;
+    };
+    const Case cases[] = {
+        {{"UPDATE functions SET flags = '10' WHERE function_no = 148202"},
+         {"UPDATE functions SET flags = '11' WHERE function_no = 148202"},
+         "该业务[function_id:148202]不允许通办！"},
+        {{"INSERT INTO menu_disabled_functions VALUES (621899, 148205, '电子协议取消')"},
+         {"DELETE FROM menu_disabled_functions"},
+         "该菜单下存在未启用通办的功能,是否继续操作？\n148205:电子协议取消",
+         true},
+        {{"UPDATE branches SET branch_zone = 0 WHERE branch_no = 9"},
+         {"UPDATE branches SET branch_zone = 1 WHERE branch_no = 9"},
+         "客户与操作员所属营业部不在一个区域，不允许通办！"},
+        {{"UPDATE operator_rights SET operator_rights = 'b'"},
+         {"UPDATE operator_rights SET operator_rights = 'Zb'"},
+         "该操作员没有通办权限！"},
+        {{"UPDATE fund_accounts SET restriction = 'Z' WHERE fund_account = '200001'"},
+         {"UPDATE fund_accounts SET restriction = '' WHERE fund_account = '200001'"},
+         "该客户禁止通办！"},
+        {{"DELETE FROM signed_agreement_types"},
+         {"INSERT INTO signed_agreement_types VALUES ('90001', 't')"},
+         "该客户未签署《澜汇谷业务约定书》，是否继续操作？",
+         true},
+        {{"DELETE FROM signed_agreement_types",
+          "UPDATE sys_config SET char_config = '1' WHERE config_no = 1405"},
+         {"INSERT INTO signed_agreement_types VALUES ('90001', 't')",
+          "UPDATE sys_config SET char_config = '0' WHERE config_no = 1405"},
+         "该客户未签署《澜汇谷业务约定书》，不允许通办！"},
+    };
+    for (const Case& test : cases) {
+        Verification() = {};
+        for (const QString& sql : test.change)
+            counter.Sql(sql);
+        Clerk::Script& box = clerk.Expect(test.box);
+        test.question ? box.No() : box.Dismiss();
+        EXPECT_FALSE(Check(demo::kVisitor)) << test.box;
+        for (const QString& sql : test.undo)
+            counter.Sql(sql);
+    }
+    EXPECT_THAT(counter.Requests(120000), IsEmpty());
+
+    // Without the station's settings the agreement cannot be vouched for, and nothing is said.
+    ASSERT_TRUE(QFile::remove(StationFile("Data\\zudodoz20.ini")));
+    EXPECT_FALSE(Check(demo::kVisitor));
+}
+
+TEST_F(Gate, ARenewedCardProvesTheClientAndSaysTheEndDateDiffers)
+{
+    LayCard(demo::kRenewedVisitorCard);
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
+        .Then([&] {
+            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+            EXPECT_EQ(clerk.Text("lblCheck_Message"), "读卡身份证有效期与客户开户身份证有效期不一致！");
+            clerk.Screenshot("identity-dialog-card");
+        })
+        .Press("btnOk");
+    clerk.Expect("读卡身份证有效期与客户开户身份证有效期不一致！").Dismiss();
+    EXPECT_TRUE(Check(demo::kVisitor));
+}
+
+TEST_F(Gate, ThePhotoRuleFollowsTheStationAndThePasswordLengthTheCounter)
+{
+    counter.Sql("DELETE FROM client_images");
+    counter.Sql("INSERT INTO sys_config (config_no, branch_no, int_config) VALUES (1335, 0, 20)");
+    SetIni("Data\\OpenAcctConfig_acct.ini", "DefaulValue", "OrganScan", "10");
+    clerk.Expect(kDialog)
+        .Then([&] { EXPECT_EQ(clerk.Find<TZq08PasswordEdit>("hedPassword")->MaxBytes(), 13); })
+        .Then([&] { clerk.Choose("hcmbjudgetype", "0"); })
+        .Enter("hedPassword", demo::kPassword)
+        .Press("btnOk");
+    EXPECT_TRUE(Check(demo::kVisitor));
+}
+
+TEST_F(Gate, ACardOfFifteenDigitsIsNotFiledButTheAccountStillLoads)
+{
+    TZq08IDEdit& edit = *form.hedInputContent;
+    edit.SetMode(static_cast<int>(TZq08IDEdit::Modes().size()) - 1);
+    edit.SetCardReader(
+        [] { return IdCardData{.name = "张明远", .gender = "男", .idNo = "990101800315001"}; });
+    edit.setFocus();
+    clerk.Key(Qt::Key_Return);
+    ASSERT_TRUE(edit.CardData());
+    ASSERT_TRUE(fund.QueryByInput('1', "1", kNoBank, demo::kIndividual.account, true));
+    counter.ForgetRequests();
+
+    EXPECT_TRUE(CheckIdCardEntry(form, edit, fund));
+    EXPECT_THAT(counter.Requests(143053), IsEmpty());
+    EXPECT_EQ(counter.Last(144032).Text("fund_account"), demo::kIndividual.account);
+}
+
+} // namespace
