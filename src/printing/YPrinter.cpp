@@ -21,6 +21,11 @@ constexpr char kEsc = 27;
 constexpr char kFs = 28;
 constexpr char kFormFeed = 12;
 
+// Paper in tenths of a millimetre: no less than 5 cm, and no more than any printer takes.
+constexpr int kMinPaper = 500;
+constexpr int kMaxPaper = 100000;
+constexpr int kMaxTinyFormFeed = 255 * 255;
+
 /// Flipped by every paper size that the printers get: with jiggle, every second one is 2 mm longer, so that
 /// a driver that ignores an unchanged size takes it again.
 bool jiggleToggle = false;
@@ -336,8 +341,8 @@ void TYPrinter::SetPaperSize(int length, int width)
     if ((length <= 0 && width <= 0) || !OpenPrinterDevice())
         return;
     const QSizeF current = printer_->pageLayout().pageSize().size(QPageSize::Millimeter) * 10;
-    length = std::max(length > 0 ? length : qRound(current.height()), 500);
-    width = std::max(width > 0 ? width : qRound(current.width()), 500);
+    length = std::clamp(length > 0 ? length : qRound(current.height()), kMinPaper, kMaxPaper);
+    width = std::clamp(width > 0 ? width : qRound(current.width()), kMinPaper, kMaxPaper);
     jiggleToggle = !jiggleToggle;
     if (jiggle_ && jiggleToggle)
         length += 20;
@@ -347,7 +352,8 @@ void TYPrinter::SetPaperSize(int length, int width)
 
 QByteArray TYPrinter::GetFeedCodes() const
 {
-    const int amount = tinyFormFeed_;
+    // More than a metre of feed is a setting gone wrong, not paper to move.
+    const int amount = std::min(tinyFormFeed_, kMaxTinyFormFeed);
     if (amount <= 0)
         return {};
     if (amount < 256)
@@ -406,7 +412,8 @@ QFont VoucherFont(const QString& name, int pointSize)
         return true;
     }();
     Q_UNUSED(substituted);
-    QFont font(name.trimmed().isEmpty() ? QString("宋体") : name, pointSize > 0 ? pointSize : 12);
+    QFont font(name.trimmed().isEmpty() ? QString("宋体") : name,
+               pointSize > 0 ? std::min(pointSize, 72) : 12);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setKerning(false);

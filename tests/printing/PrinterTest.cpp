@@ -177,6 +177,9 @@ TEST_F(LinePrinter, ThePortGetsItsCodesAndTheLines)
     printer.Write("ab");
     printer.EndPage();
     printer.EndDoc();
+    printer.SetTinyFormFeed(2000000000);
+    EXPECT_LE(printer.GetFeedCodes().size(), 256 * (printer.FeedCode().size() + 1))
+        << "no kilometres of feed";
     EXPECT_EQ(port_->printed, Bytes({27, 36, 64, 27, 107, 27, 53}) + "\r\n" + ToGbk(u"一行") + "\r\nab" +
                                   Bytes({12, 27, 37, 53, 255, 12, 27, 37, 53, 45}) + "\r");
     EXPECT_EQ(printer.GetState(), TYPrinter::kClosed);
