@@ -295,6 +295,29 @@ TEST_F(Proofs, NoSerialNumberNoProof)
     EXPECT_THAT(counter.Requests(), IsEmpty());
 }
 
+using AgreementProof = FormTest;
+
+TEST_F(AgreementProof, ShowsWhatTheCounterRecorded)
+{
+    counter.Sql(R"(
+        INSERT INTO agreement_journal
+        SELECT 5001, init_date, 20261210, 80203, 8, '8001', 'station', '4', 1507, '2026121000000101', ''
+        FROM sys_args)");
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "2");
+    QStringList shown;
+    clerk.Expect("模拟显示")
+        .Then([&] { shown = clerk.Find<QPlainTextEdit>("rtfShow")->toPlainText().split('\n'); })
+        .Press("btnCancel");
+    TAgreeProof proof(form);
+    proof.PrintAgreementProof(5001, kSignProof, "电子协议签署", "张明远", '0', "990101198003150010", "", "",
+                              "", true);
+    EXPECT_EQ(counter.Last(148203).Text("serial_no"), "5001");
+    EXPECT_THAT(shown, Contains(HasText("┃客户编号┃80001 ")));
+    EXPECT_THAT(shown, Contains(HasText("┃有效期至┃20271210 ")));
+    EXPECT_THAT(shown, Contains(HasText("时间：08:02:03")));
+    EXPECT_EQ(proof.Data().agree_model_no, "2026120500000008");
+}
+
 TEST(ProofTexts, DatesAndTimesKeepTheirDigits)
 {
     EXPECT_EQ(ProofTime(93005), "09:30:05");
