@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kMaintain = 148200;
 constexpr int kQuery = 148201;
-constexpr const char* kWithFile = "2026120300000004";    ///< C01 of TA CS1, with a file
-constexpr const char* kWithoutFile = "2026120300000005"; ///< D01 of TA XT1
-constexpr const char* kInactive = "2026120600000010";
+constexpr const char* kWithFile = demo::kProductTemplate;
+constexpr const char* kWithoutFile = demo::kTrustTemplate;
+constexpr const char* kInactive = demo::kInactiveTemplate;
 constexpr const char* kImporting = "电子协议批量导入";
 
 // The result list's columns.

@@ -13,9 +13,9 @@ namespace {
 
 constexpr int kMaintain = 148200;
 constexpr int kQuery = 148201;
-constexpr const char* kWithFile = "2026120300000004";    ///< C01 of TA CS1, with a file
-constexpr const char* kWithoutFile = "2026120300000005"; ///< D01 of TA XT1
-constexpr const char* kInactive = "2026120600000010";
+constexpr const char* kWithFile = demo::kProductTemplate;
+constexpr const char* kWithoutFile = demo::kTrustTemplate;
+constexpr const char* kInactive = demo::kInactiveTemplate;
 constexpr int kColumnTa = 3;
 constexpr int kColumnUploaded = 9;
 constexpr int kColumnSubType = 12;
@@ -81,7 +81,7 @@ TEST_F(TemplateForm, OpensWithTheOfferedFiltersAndListsEveryTemplate)
     EXPECT_EQ(RowOf(kWithFile),
               QStringList({kWithFile, "澜石稳盈1号产品购买协议", "证券理财", "澜石证券资产管理有限公司",
                            "CS1001", "产品购买协议", "1", "是", "启用", "已上传", "20261203", "", ""}));
-    EXPECT_EQ(RowOf("2026120200000003").value(kColumnTa), "远岚基金管理有限公司");
+    EXPECT_EQ(RowOf(demo::kFundTemplate).value(kColumnTa), "远岚基金管理有限公司");
     EXPECT_EQ(RowOf("2026120100000001").value(kColumnTa), "");
     EXPECT_EQ(RowOf(kWithoutFile).value(kColumnUploaded), "未上传");
     EXPECT_EQ(RowOf("2026120500000009").value(kColumnSubType), "现金管理");
@@ -134,7 +134,7 @@ TEST_F(TemplateForm, AddsATemplateThroughTheSettingsDialog)
     Open();
     clerk.Expect("电子协议模板增加")
         .Then([&] {
-            EXPECT_EQ(clerk.Text("hedAsName"), "filesvr");
+            EXPECT_EQ(clerk.Text("hedAsName"), demo::kTemplateStore);
             EXPECT_EQ(clerk.Text("hedUploadDir"), "/home/morvask/AgreeModel/");
             EXPECT_EQ(clerk.Text("BtnUpload"), "上传文件");
             clerk.Enter("hedTitle", "季季红产品购买协议");
@@ -176,7 +176,7 @@ TEST_F(TemplateForm, ClearingTheInputDropsTheUploadedFileAndAnEmptyTitleCloses)
         .Press("btnCancel")
         .Then([&] {
             EXPECT_EQ(clerk.Text("hedTitle"), "");
-            EXPECT_EQ(clerk.Text("hedAsName"), "filesvr");
+            EXPECT_EQ(clerk.Text("hedAsName"), demo::kTemplateStore);
             EXPECT_FALSE(clerk.Find("BtnUpload")->isEnabled());
             clerk.Enter("hedTitle", "新的标题");
             clerk.Choose("hcmbAgreeType", "3");

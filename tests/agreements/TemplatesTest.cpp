@@ -10,8 +10,8 @@ namespace {
 constexpr int kMaintain = 148200;
 constexpr int kQuery = 148201;
 constexpr const char* kFolder = "/home/morvask/AgreeModel/";
-constexpr const char* kWithFile = "2026120300000004"; ///< C01 of TA CS1, with a file
-constexpr const char* kInactive = "2026120600000010";
+constexpr const char* kWithFile = demo::kProductTemplate;
+constexpr const char* kInactive = demo::kInactiveTemplate;
 
 MATCHER_P(Matches, pattern, "")
 {
@@ -54,7 +54,7 @@ TEST_F(Templates, AddSendsEveryFieldAndKeepsTheNewNumber)
     model.active_flag = '1';
     model.need_risk_flag = '0';
     model.version = "2";
-    model.as_name = "filesvr";
+    model.as_name = demo::kTemplateStore;
     model.home_page = "http://a/b";
     ASSERT_TRUE(model.Add());
 
@@ -221,8 +221,8 @@ TEST_F(Templates, UploadStoresTheFileUnderANameOfItsTimeAndDigestsIt)
     TAgreeModel first(form);
     TAgreeModel second(form);
     // A folder without its final slash gets one.
-    ASSERT_TRUE(first.UploadFile(file, "filesvr", "/home/morvask/AgreeModel"));
-    ASSERT_TRUE(second.UploadFile(file, "filesvr", kFolder));
+    ASSERT_TRUE(first.UploadFile(file, demo::kTemplateStore, "/home/morvask/AgreeModel"));
+    ASSERT_TRUE(second.UploadFile(file, demo::kTemplateStore, kFolder));
 
     EXPECT_THAT(first.file_path, Matches("/home/morvask/AgreeModel/[0-9]{17}\\.DOC"));
     EXPECT_THAT(second.file_path, Matches("/home/morvask/AgreeModel/[0-9]{17}\\.DOC"));
@@ -239,12 +239,12 @@ TEST_F(Templates, AFailedOrEmptyUploadChangesNeitherPathNorDigest)
     TAgreeModel& model = Listed(kWithFile);
     const TAgreeModel before = model;
 
-    EXPECT_FALSE(model.UploadFile(LocalFile("空.doc", {}), "filesvr", kFolder));
+    EXPECT_FALSE(model.UploadFile(LocalFile("空.doc", {}), demo::kTemplateStore, kFolder));
     EXPECT_THAT(counter.Requests(709997), IsEmpty());
 
     counter.Fail(709997, Fault::CounterError);
-    EXPECT_FALSE(model.UploadFile(LocalFile("新.doc", "正文"), "filesvr", kFolder));
-    EXPECT_FALSE(model.UploadFile(local.filePath("没有.doc"), "filesvr", kFolder));
+    EXPECT_FALSE(model.UploadFile(LocalFile("新.doc", "正文"), demo::kTemplateStore, kFolder));
+    EXPECT_FALSE(model.UploadFile(local.filePath("没有.doc"), demo::kTemplateStore, kFolder));
     EXPECT_EQ(model.file_path, before.file_path);
     EXPECT_EQ(model.file_md5, before.file_md5);
 }
@@ -253,13 +253,13 @@ TEST_F(Templates, DownloadAsksForTheNameAfterTheFolder)
 {
     const TAgreeModel& model = Listed(kWithFile);
     const QString target = local.filePath("下载.txt");
-    ASSERT_TRUE(model.DownloadFile(target, "filesvr", kFolder));
+    ASSERT_TRUE(model.DownloadFile(target, demo::kTemplateStore, kFolder));
     EXPECT_EQ(ReadFile(target), ReadFile(StoredFile(model.file_path)));
     EXPECT_EQ(TAgreeModel::GetLocalFileMd5(target), model.file_md5);
     EXPECT_EQ(counter.Last(709999).Text("FileName"), "20261203141208007.txt");
 
     // A folder longer than that of file_path leaves a name that the store does not have.
-    EXPECT_FALSE(model.DownloadFile(target, "filesvr", "/home/morvask/AgreeModel/2026"));
+    EXPECT_FALSE(model.DownloadFile(target, demo::kTemplateStore, "/home/morvask/AgreeModel/2026"));
     EXPECT_EQ(counter.Last(709998).Text("FileName"), "203141208007.txt");
 }
 

@@ -83,3 +83,15 @@ constexpr const char* kDisconnectingCard = "6-disconnected.ini"; ///< the reader
 constexpr const char* kArchivedPhotoClient = "90001";
 
 } // namespace demo
+
+namespace demo {
+
+// More templates, for the template forms.
+constexpr const char* kProductTemplate = "2026120300000004"; ///< C01 of kSecumTa, with a file
+constexpr const char* kTrustTemplate = "2026120300000005";   ///< D01 of kTrustTa, without a file
+/// The fund-company template of kFundCompany, for its fund 220001.
+constexpr const char* kFundTemplate = "2026120200000003";
+/// The store in which the templates' files lie, as the station's settings propose it for new ones.
+constexpr const char* kTemplateStore = "filesvr";
+
+} // namespace demo
