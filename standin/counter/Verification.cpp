@@ -1,4 +1,7 @@
 #include "standin/counter/Functions.h"
+#include "standin/devices/PasswordEncoding.h"
+
+#include "platform/Gbk.h"
 
 namespace standin {
 namespace {
@@ -14,7 +17,10 @@ Table CheckPassword(Call& call)
         SELECT password FROM client_passwords
         WHERE fund_account = :fund_account AND password_type = :password_type)")
                                .toString();
-    if (!MatchesPassword(stored, call.Text("password")))
+    // Older system nodes take the password as typed, newer ones as the encoder makes it.
+    const QString password = call.Text("password");
+    const QString encoded = QString::fromLatin1(EncodedPassword(ToGbk(password)));
+    if (!MatchesPassword(stored, password) && !MatchesPassword(stored, encoded))
         throw Refusal{120001, "客户密码错误"};
     return Done();
 }

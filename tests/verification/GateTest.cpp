@@ -506,3 +506,19 @@ TEST_F(Gate, ACardOfFifteenDigitsIsNotFiledButTheAccountStillLoads)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Gate, UnderTheEditPasswordMenuThePromptCarriesItsTextAndTheBoxItsOwnForm)
+{
+    TBusiForm& menuForm = Dock(142702);
+    TFund menuFund(menuForm);
+    ASSERT_TRUE(menuFund.QueryByInput('1', "1", kNoBank, demo::kIndividual.account, true));
+    clerk.Expect("请输资产账号100001 买入的交易密码:  ").Enter("hedPassword", demo::kPassword);
+    TPasswordCheckResult result;
+    AskClientPassword(menuForm, kSign, demo::kIndividual.id, demo::kIndividual.account, 0, "买入", result);
+    EXPECT_TRUE(result.Passed());
+    EXPECT_EQ(counter.Last(120000).Text("password"), demo::kPassword);
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 -- What the verification of a client asks the counter.
 
--- password: the salt, '$', and the SHA-256 of salt and password. Every password of the demo clients is
--- 123456, which reaches the counter in the form that the password encoder makes of it.
+-- password: the salt, '$', and the SHA-256 of salt and password, in the form that the password encoder
+-- makes of it; a password that comes as typed is encoded first. Every password of the demo clients is 123456.
 CREATE TABLE client_passwords (fund_account TEXT, password_type TEXT, password TEXT,
                                PRIMARY KEY (fund_account, password_type));
 INSERT INTO client_passwords VALUES
