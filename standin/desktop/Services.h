@@ -48,8 +48,8 @@ private:
 /// The dictionary and the lists of branches, businesses and functions, which the counter's tables hold.
 void OfferLists(Services& services, Database& database);
 
-/// The operator's login, the host's variables and its notices, from Desktop.ini in the station, and the rating
-/// device at the counter.
+/// The operator's login, the host's variables and its notices, from Desktop.ini in the station, and the
+/// rating device at the counter.
 void OfferLogin(Services& services, const QString& stationFolder);
 
 /// The desktop's confirmation screen, published while the services last. It shows in the status bar of the
