@@ -121,3 +121,33 @@ TEST_F(NewArchive, WithoutTheModuleEveryOperationFailsAfterOneWarning)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NewArchive, TheClientFileShowsTheArchivedImagesAndLetsThemGoWithTheDialog)
+{
+    QDir().mkpath(StationFile("Archive"));
+    QImage photo(102, 126, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(StationFile("Archive") + "/90001_80.jpg"));
+    QDir().mkpath(StationFile("Biz"));
+    ASSERT_TRUE(QFile::copy(StationFile("Trade/Biz/c_maplund.dll"), StationFile("Biz") + "/c_maplund.so"));
+    clerk.Type("hedInputContent", demo::kVisitor.account);
+    form.SetClientId(demo::kVisitor.id);
+    form.SetFundAccount(demo::kVisitor.account);
+    form.SetClientPropertyLevel(1);
+    form.SetClientBranch(9);
+
+    QPointer<QLabel> shown;
+    clerk.Expect("客户信息查看")
+        .Then([&] {
+            shown = clerk.Find<QLabel>("imgArchive90001_80");
+            EXPECT_FALSE(shown->pixmap().isNull());
+        })
+        .Press("hbtOK");
+    clerk.Key(Qt::Key_F6);
+    Clerk::Settle();
+    EXPECT_TRUE(shown.isNull());
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "verification/ClsIDCardReader.h"
 
 #include <QDir>
+#include <QMenuBar>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -173,6 +174,32 @@ TEST_F(CardReader, ALibraryThatDoesNotLoadIsReportedByItsPath)
     TTermBDevice reader(form);
     EXPECT_FALSE(Read(reader));
     EXPECT_THAT(counter.Requests(143053), IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CardReader, TheDesktopsReaderMenuLaysEachDemoCardOnAndTakesItOff)
+{
+    QMenu* menu = nullptr;
+    for (QAction* item : desktop.menuBar()->actions()) {
+        if (item->text() == "读卡器(&R)")
+            menu = item->menu();
+    }
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* item : menu->actions())
+        items.append(item->text());
+    EXPECT_THAT(items, ElementsAre("放上 李思源", "放上 李思源", "放上 陈默", "放上 张明远", "放上 损坏的卡",
+                                   "放上 读卡中断", "", "取下身份证(&T)"));
+
+    menu->actions().at(3)->trigger();
+    TTermBDevice reader(form);
+    ASSERT_TRUE(Read(reader));
+    EXPECT_EQ(reader.card.Name, demo::kIndividual.name);
+    menu->actions().last()->trigger();
+    EXPECT_FALSE(reader.Authenticate());
 }
 
 } // namespace
