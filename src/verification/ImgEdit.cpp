@@ -26,41 +26,44 @@ struct JpegError {
 
 void QuietWarning(j_common_ptr, int) {}
 
-QImage LoadJpeg(const QString& file)
+/// Decodes into `image`, which belongs to the caller: a damaged file jumps back here, and no object with a
+/// destructor may live in between.
+bool DecodeJpeg(std::FILE* input, QImage& image)
 {
-    std::FILE* input = std::fopen(QFile::encodeName(file).constData(), "rb");
-    if (!input)
-        return {};
     jpeg_decompress_struct decoder{};
     JpegError error{};
     decoder.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = LeaveDecoder;
     error.manager.emit_message = QuietWarning;
-    // Nothing with a destructor may live between setjmp and a jump back to it.
-    QImage* image = new QImage;
     if (setjmp(error.jump) != 0) {
         jpeg_destroy_decompress(&decoder);
-        std::fclose(input);
-        delete image;
-        return {};
+        return false;
     }
     jpeg_create_decompress(&decoder);
     jpeg_stdio_src(&decoder, input);
     jpeg_read_header(&decoder, TRUE);
     decoder.out_color_space = JCS_RGB;
     jpeg_start_decompress(&decoder);
-    *image = QImage(static_cast<int>(decoder.output_width), static_cast<int>(decoder.output_height),
-                    QImage::Format_RGB888);
-    while (decoder.output_scanline < decoder.output_height) {
-        JSAMPROW row = image->scanLine(static_cast<int>(decoder.output_scanline));
+    image = QImage(static_cast<int>(decoder.output_width), static_cast<int>(decoder.output_height),
+                   QImage::Format_RGB888);
+    while (!image.isNull() && decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = image.scanLine(static_cast<int>(decoder.output_scanline));
         jpeg_read_scanlines(&decoder, &row, 1);
     }
     jpeg_finish_decompress(&decoder);
     jpeg_destroy_decompress(&decoder);
+    return !image.isNull();
+}
+
+QImage LoadJpeg(const QString& file)
+{
+    std::FILE* input = std::fopen(QFile::encodeName(file).constData(), "rb");
+    if (!input)
+        return {};
+    QImage image;
+    const bool decoded = DecodeJpeg(input, image);
     std::fclose(input);
-    QImage result = std::move(*image);
-    delete image;
-    return result;
+    return decoded ? image : QImage();
 }
 
 void QuietTiff(const char*, const char*, va_list) {}
