@@ -100,16 +100,61 @@ bool IsBar(QByteArrayView text, qsizetype pos)
     return here == heavy || here == light;
 }
 
+/// The byte that a code at the beginning of `rest` stands for: "#" and three digits, "##" or "&&". `length`
+/// is how much of `rest` it takes.
+std::optional<char> CodeAt(QByteArrayView rest, qsizetype& length)
+{
+    if (rest.startsWith('#') && rest.size() >= 4 &&
+        std::all_of(rest.begin() + 1, rest.begin() + 4, IsDigit)) {
+        length = 4;
+        return static_cast<char>(rest.sliced(1, 3).toInt() % 256);
+    }
+    if (rest.startsWith("##") || rest.startsWith("&&")) {
+        length = 2;
+        return rest[0];
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 /// A field as its template writes it: "&name(type,width,precision)".
-struct TAutoPrt::FieldSpec {
+struct VoucherField {
     QString name;
     QString type;
     QString width;
     QString precision;
-    QByteArray written; ///< from "&" up to ")" or the end
+
+    /// Reads the field that begins with the "&" at `pos`, up to its ")" or the end of the line, and moves
+    /// `pos` past it.
+    static VoucherField Read(const QByteArray& line, qsizetype& pos);
 };
+
+VoucherField VoucherField::Read(const QByteArray& line, qsizetype& pos)
+{
+    VoucherField field;
+    QString* parts[] = {&field.name, &field.type, &field.width, &field.precision};
+    QByteArray part;
+    std::size_t partIndex = 0;
+    const auto endPart = [&] {
+        if (partIndex < std::size(parts))
+            *parts[partIndex] = Trim(FromGbk(part).left(kMaxFieldPart));
+        part.clear();
+        ++partIndex;
+    };
+    qsizetype end = pos + 1;
+    while (end < line.size() && line[end] != ')') {
+        const qsizetype length = CharLength(line, end);
+        if (length == 1 && (line[end] == '(' || line[end] == ','))
+            endPart();
+        else
+            part += line.mid(end, length);
+        end += length;
+    }
+    endPart();
+    pos = end + 1;
+    return field;
+}
 
 QByteArray SpacesOfLength(QByteArrayView text)
 {
@@ -326,61 +371,21 @@ QByteArray TAutoPrt::ParseVoucherLine(QByteArray line, int /*templateIndex*/, in
     bool complete = true;
     try {
         for (qsizetype pos = 0; pos < line.size();) {
-            const char c = line[pos];
             const QByteArrayView rest = QByteArrayView(line).sliced(pos);
-            if (IsLeadByte(line, pos)) {
+            qsizetype length = CharLength(line, pos);
+            if (length == 2) {
                 result += rest.first(2);
-                pos += 2;
-            } else if (c == '#' && rest.size() >= 4 &&
-                       std::all_of(rest.begin() + 1, rest.begin() + 4, IsDigit)) {
-                result += static_cast<char>(rest.sliced(1, 3).toInt() % 256);
-                pos += 4;
-            } else if (c == '#' && rest.size() >= 2 && rest[1] == '#') {
-                result += '#';
-                pos += 2;
-            } else if (c == '&' && rest.size() >= 2 && rest[1] == '&') {
-                result += '&';
-                pos += 2;
-            } else if (c == '&') {
-                FieldSpec field;
-                QString* parts[] = {&field.name, &field.type, &field.width, &field.precision};
-                QByteArray part;
-                int partIndex = 0;
-                const auto endPart = [&] {
-                    if (partIndex < 4)
-                        *parts[partIndex] = Trim(FromGbk(part).left(kMaxFieldPart));
-                    part.clear();
-                    ++partIndex;
-                };
-                qsizetype end = pos + 1;
-                while (end < line.size() && line[end] != ')') {
-                    const qsizetype length = CharLength(line, end);
-                    if (length == 1 && (line[end] == '(' || line[end] == ','))
-                        endPart();
-                    else
-                        part += line.mid(end, length);
-                    end += length;
-                }
-                endPart();
-                field.written = line.mid(pos, end + 1 - pos);
-                pos = end + 1;
-
+            } else if (const std::optional<char> code = CodeAt(rest, length)) {
+                result += *code;
+            } else if (rest[0] == '&') {
                 bool fieldComplete = true;
-                if (continuation && !continuedFields_.contains(field.name)) {
-                    // Only what goes on prints here; the other fields keep their columns blank.
-                    const QString type = field.type.toUpper();
-                    const QByteArray formatted = type == "-C" || type == "-S"
-                                                     ? QByteArray(TemplateNumber(field.width), ' ')
-                                                     : FormatField(field, fieldComplete);
-                    result += SpacesOfLength(formatted);
-                } else {
-                    result += FormatField(field, fieldComplete);
-                }
+                result += ExpandField(VoucherField::Read(line, pos), continuation, fieldComplete);
                 complete = complete && fieldComplete;
+                continue;
             } else {
-                result += c;
-                ++pos;
+                result += rest[0];
             }
+            pos += length;
         }
     } catch (const Error&) {
         operator_.warn("凭条配置格式错误：\r\n" + FromGbk(line));
@@ -396,6 +401,17 @@ QByteArray TAutoPrt::ParseVoucherLine(QByteArray line, int /*templateIndex*/, in
     return result;
 }
 
+QByteArray TAutoPrt::ExpandField(const VoucherField& field, bool continuation, bool& complete)
+{
+    if (!continuation || continuedFields_.contains(field.name))
+        return FormatField(field, complete);
+    // Only what goes on prints here; the other fields keep their columns blank.
+    const QString type = field.type.toUpper();
+    if (type == "-C" || type == "-S")
+        return QByteArray(TemplateNumber(field.width), ' ');
+    return SpacesOfLength(FormatField(field, complete));
+}
+
 void TAutoPrt::InsertContinuation(int lineIndex)
 {
     TVoucData copy = lines_[lineIndex - 1];
@@ -404,7 +420,7 @@ void TAutoPrt::InsertContinuation(int lineIndex)
     ++template_.lastLine;
 }
 
-QByteArray TAutoPrt::FormatField(const FieldSpec& field, bool& complete)
+QByteArray TAutoPrt::FormatField(const VoucherField& field, bool& complete)
 {
     const QString type = field.type.toUpper();
     const bool left = type.startsWith('-');
@@ -496,24 +512,19 @@ QByteArray TAutoPrt::BlankMarkedRuns(const QByteArray& line) const
     QByteArray result;
     for (qsizetype pos = 0; pos < line.size();) {
         const QByteArrayView rest = QByteArrayView(line).sliced(pos);
-        if (rest.startsWith("&&") || rest.startsWith("##")) {
-            result += ' ';
-            pos += 2;
-        } else if (rest.startsWith('#') && rest.size() >= 4 &&
-                   std::all_of(rest.begin() + 1, rest.begin() + 4, IsDigit)) {
-            result += rest.first(4);
-            pos += 4;
-        } else if (rest.startsWith('&')) {
-            qsizetype end = pos + 1;
-            while (end < line.size() && line[end] != ')')
-                end += CharLength(line, end);
-            result += line.mid(pos, end + 1 - pos);
-            pos = end + 1;
+        qsizetype length = CharLength(line, pos);
+        if (length == 1 && CodeAt(rest, length)) {
+            // A printer code acts on the continuation too; "##" and "&&" print a character.
+            result += length == 4 ? rest.first(4).toByteArray() : QByteArray(" ");
+        } else if (rest[0] == '&') {
+            const qsizetype begin = pos;
+            VoucherField::Read(line, pos);
+            result += line.mid(begin, pos - begin);
+            continue;
         } else {
-            const qsizetype length = CharLength(line, pos);
             result += QByteArray(length, ' ');
-            pos += length;
         }
+        pos += length;
     }
     return result;
 }

@@ -13,6 +13,7 @@
 
 class IniFile;
 class Library;
+struct VoucherField;
 
 /// One proof variable. Names are trimmed and compared with regard to case.
 struct TPrtData {
@@ -117,14 +118,13 @@ public:
     const IniFile& Settings() const { return *settings_; }
 
 private:
-    struct FieldSpec;
-
     const TPrtData* Find(const QString& name) const;
     bool ProbeReport(int proofType);
     template <class Function>
     Function* ReportEntry(Function*& entry, const char* name);
 
-    QByteArray FormatField(const FieldSpec& field, bool& complete);
+    QByteArray ExpandField(const VoucherField& field, bool continuation, bool& complete);
+    QByteArray FormatField(const VoucherField& field, bool& complete);
     QByteArray CutAndContinue(const QString& name, int width, bool& complete);
     QByteArray BlankMarkedRuns(const QByteArray& line) const;
     void InsertContinuation(int lineIndex);
