@@ -24,7 +24,7 @@ constexpr int kAccountPage = 100;
 constexpr int kSigningTemplates = 1;
 
 constexpr const char* kOwnAccount = "Z01";
-constexpr const char* kDefaultProduct = "默认";
+constexpr const char* kDefaultProductItem = "默认";
 /// The agreement type that has sub-types.
 constexpr const char* kClassifiedAgreement = "@";
 /// The wealth-management account opening, which may go without an account at the TA.
@@ -237,7 +237,7 @@ bool TFrmAgreeSign::LoadFundCompanyAccount()
     hcmbHolder->addItem(account.stock_account, account.trans_account);
     hcmbHolder->ChooseIndex(0);
 
-    QStringList funds{kDefaultProduct};
+    QStringList funds{kDefaultProductItem};
     FillCompanyFunds(*this, SysnodeVersion(), company, funds);
     hcmbProdCode->SetItems(funds);
     return true;
@@ -299,7 +299,7 @@ bool TFrmAgreeSign::HcmbTaNoValidate()
         return false;
 
     if (ChoosesTaFromList()) {
-        hcmbProdCode->addItem(kDefaultProduct);
+        hcmbProdCode->addItem(kDefaultProductItem);
         products_->Load(ta->prod_type, ta->prodta_no);
         products_->FillStrings(*hcmbProdCode);
     }
@@ -384,7 +384,7 @@ void TFrmAgreeSign::hcmbAgreeTypeChange()
 void TFrmAgreeSign::hcmbProdCodeChange()
 {
     const QString product = hcmbProdCode->Code();
-    LoadTemplates(product == kDefaultProduct ? " " : product, cbbagreesubtype->Code());
+    LoadTemplates(product == kDefaultProductItem ? " " : product, cbbagreesubtype->Code());
 }
 
 bool TFrmAgreeSign::hedEtfCodeValidate()

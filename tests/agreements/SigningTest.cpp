@@ -1,4 +1,5 @@
 #include "agreements/AgreementClientForm.h"
+#include "agreements/ClsAgree.h"
 #include "host/Tools.h"
 #include "platform/Gbk.h"
 #include "support/Desk.h"
@@ -278,6 +279,59 @@ TEST_F(Signing, NoToTheDuplicateQuestionClearsTheClient)
     clerk.Press("hbtnClose");
     clerk.Settle();
     EXPECT_EQ(desktop.findChild<QWidget*>("FrmAgreeSign"), nullptr);
+}
+
+TEST_F(Signing, AFundCompanyAccountSignsWithItsTransactionAccountAndAgency)
+{
+    Take(demo::kIndividual);
+    clerk.Choose("hcmbExchType", "B01");
+    EXPECT_EQ(clerk.Text("HcmbTaNo"), "01|青禾基金管理有限公司");
+    EXPECT_FALSE(clerk.Find("HcmbTaNo")->isEnabled());
+    EXPECT_THAT(clerk.Items("hcmbProdCode"), ElementsAre("默认", "010001|青禾成长混合", "010002|青禾货币A"));
+    clerk.Choose("hcmbAgreeType", "o");
+    clerk.Choose("hcmbProdCode", "默认");
+    clerk.Choose("hcmbModel", "青禾基金开户协议");
+    ExpectProof();
+    clerk.Press("hbtnSave");
+
+    const SentRequest sign = counter.Last(kSign);
+    EXPECT_EQ(sign.Text("sdc_account"), "010000000101");
+    EXPECT_EQ(sign.Text("trans_account"), "01T000000101");
+    EXPECT_EQ(sign.Text("agency_no"), "001");
+    EXPECT_EQ(sign.Text("prodta_no"), demo::kOtherFundCompany);
+}
+
+TEST_F(Signing, TheTemplateFileIsSavedUnderTheChosenNameWithItsExtension)
+{
+    Take(demo::kIndividual);
+    ChooseSignature();
+    const QString chosen = proofs.filePath("约定书");
+    clerk.Expect("另存为").ChooseFile(chosen);
+    clerk.Expect("电子协议模板文件已下载到" + chosen + ".txt").Dismiss();
+    clerk.Press("BtnDownload");
+    EXPECT_EQ(TAgreeModel::GetLocalFileMd5(chosen + ".txt"), "98f8d3a22fadc52bcfb422c2b06032f8");
+}
+
+TEST(SigningRules, FundCompanyAccountsFollowConfiguration213)
+{
+    struct Case {
+        const char* value;
+        bool taList;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"2", false}}) {
+        Desk desk;
+        desk.counter.Sql(
+            "INSERT INTO sys_config (config_no, branch_no, char_config, remark) VALUES (213, 0, :v, '')",
+            {{"v", c.value}});
+        desk.Open("FrmAgreeSign");
+        desk.clerk.Expect(kPasswordPrompt)
+            .Then([&] { desk.clerk.Type("hedPassword", demo::kPassword); })
+            .Press("btnOk");
+        desk.clerk.Enter("hedInputContent", demo::kIndividual.account);
+        desk.clerk.Choose("hcmbExchType", "B22");
+        EXPECT_EQ(desk.clerk.Items("HcmbTaNo").contains("XT1|嘉禾国际信托有限公司"), c.taList) << c.value;
+        EXPECT_EQ(desk.clerk.Focused(), c.taList ? "HcmbTaNo" : "hcmbExchType") << c.value;
+    }
 }
 
 TEST(SigningDates, AYearAfterTheLeapDayIsTheLastOfFebruary)
