@@ -125,6 +125,14 @@ TEST_F(Gate, NothingProvenForOneClientServesTheNext)
     EXPECT_FALSE(Check(demo::kVisitingInstitution));
 }
 
+TEST_F(Gate, AListedBranchOfAnotherZoneNeedsNoDialog)
+{
+    counter.Sql("UPDATE branches SET listed = 1 WHERE branch_no = 12");
+    EXPECT_TRUE(Check(demo::kFromOtherZone));
+    EXPECT_THAT(counter.Functions(), Contains(110103));
+    EXPECT_THAT(counter.Requests(120000), IsEmpty());
+}
+
 TEST_F(Gate, AZoneThatCannotBeAskedDoesNotSpareTheCheck)
 {
     // The operator's branch lists the visitor's, so that another zone would spare the check.
@@ -344,6 +352,10 @@ TEST_F(Gate, EveryBarringReasonStandsInOneBoxAndOutweighsAQuestion)
     counter.Sql("DELETE FROM prohibited_business WHERE pass_flag = '0'");
     clerk.Expect("请确认以下信息：\n请核对联系方式\n是否继续？").Yes();
     EXPECT_TRUE(Check(demo::kIndividual));
+
+    // What cannot be asked does not stop the business.
+    counter.Fail(152304, Fault::CounterError);
+    EXPECT_TRUE(Check(demo::kIndividual));
 }
 
 TEST_F(Gate, WhereOnlyTheRightDecidesItIsAskedOnceForTheModulesLife)
@@ -519,6 +531,30 @@ TEST_F(Gate, UnderTheEditPasswordMenuThePromptCarriesItsTextAndTheBoxItsOwnForm)
     AskClientPassword(menuForm, kSign, demo::kIndividual.id, demo::kIndividual.account, 0, "买入", result);
     EXPECT_TRUE(result.Passed());
     EXPECT_EQ(counter.Last(120000).Text("password"), demo::kPassword);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gate, UnderTheMenuForAChangedCardAnyCardWillDoAndAPhotoProves)
+{
+    SetIni("Data\\OpenAcctConfig_acct.ini", "DefaulValue", "IsIdCardDifferent", "0");
+    TBusiForm& menuForm = Dock(142743);
+    TFund menuFund(menuForm);
+    ASSERT_TRUE(menuFund.QueryByInput('1', "1", kNoBank, demo::kVisitor.account, true));
+    LayCard(demo::kStrangersCard);
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
+        .Then([&] {
+            clerk.WaitUntil([&] { return clerk.Text("lblIdName") == "陈默"; });
+            EXPECT_TRUE(Verification().CardConfirmed);
+            EXPECT_EQ(clerk.Text("lblCheck_Message"), "读卡器信息获取成功！");
+        })
+        .Then([&] { clerk.DoubleClick("imgClientTmpRead"); })
+        .Press("btnOk");
+    EXPECT_TRUE(CheckClientBusiness(menuForm, nullptr, kSign, nullptr, demo::kVisitor.account, 0));
+    EXPECT_THAT(ScanRecords(), ElementsAre("90001:80"));
 }
 
 } // namespace
