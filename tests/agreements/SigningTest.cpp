@@ -334,6 +334,61 @@ TEST(SigningRules, FundCompanyAccountsFollowConfiguration213)
     }
 }
 
+TEST_F(Signing, AClientNamedByNumberSignsForTheAccountChosen)
+{
+    clerk.Key(Qt::Key_Up);
+    clerk.Key(Qt::Key_Up);
+    EXPECT_EQ(clerk.Text("hlbInput"), "客户编号");
+    clerk.Expect("选择资产账号").Key(Qt::Key_Down).Press("btnOk");
+    clerk.Expect("请输资产账号100002的交易密码")
+        .Then([&] { clerk.Type("hedPassword", demo::kPassword); })
+        .Press("btnOk");
+    clerk.Enter("hedInputContent", demo::kIndividual.id);
+    EXPECT_EQ(clerk.Text("lbfund_accountValue"), demo::kSecondAccount);
+
+    ChooseSignature();
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(counter.Last(kSign).Text("fund_account"), demo::kSecondAccount);
+    EXPECT_EQ(counter.Last(kSign).Text("sdc_account"), demo::kSecondAccount);
+}
+
+TEST(SigningRules, WithoutTheClientRatingTheOpenFundRatingIsAsked)
+{
+    Desk desk;
+    desk.SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "0");
+    desk.counter.Sql("UPDATE sys_config SET char_config = '0' WHERE config_no = 1100");
+    desk.counter.Sql("UPDATE fund_risk_ratings SET risk_level = '5', risk_enddate = 20270630");
+    desk.counter.Sql("DELETE FROM fund_risk_ratings WHERE fund_account = :a",
+                     {{"a", demo::kInstitution.account}});
+    desk.Open("FrmAgreeSign");
+    const auto take = [&](const demo::Client& client) {
+        desk.clerk.Expect(kPasswordPrompt)
+            .Then([&] { desk.clerk.Type("hedPassword", demo::kPassword); })
+            .Press("btnOk");
+        desk.clerk.Enter("hedInputContent", client.account);
+    };
+
+    take(demo::kIndividual);
+    EXPECT_EQ(desk.clerk.Text("lbrisk_levelValue"), "激进型");
+    EXPECT_EQ(desk.clerk.Text("lbrisk_enddateValue"), "20270630");
+    EXPECT_EQ(desk.counter.Last(151017).Layout(),
+              "op_branch_no I, operator_no S18, user_type S1, op_password S15, op_station S64, "
+              "op_entrust_way S1, menu_id I, function_id I, fund_account S18");
+
+    desk.clerk.Press("hbtnClose");
+    take(demo::kInstitution);
+    EXPECT_EQ(desk.clerk.Text("lbrisk_levelValue"), "该客户没有客户风险等级");
+    EXPECT_EQ(desk.clerk.Text("lbrisk_enddateValue"), "");
+    desk.clerk.Choose("hcmbExchType", "Z01");
+    desk.clerk.Choose("hcmbAgreeType", "3");
+    desk.clerk.Choose("hcmbModel", "电子签名约定书");
+    desk.clerk.Expect("电子协议已签署成功!").Dismiss();
+    desk.clerk.Expect("输出到文件:").Dismiss();
+    desk.clerk.Press("hbtnSave");
+    EXPECT_EQ(desk.counter.Last(kSign).Text("risk_level"), "0");
+}
+
 TEST(SigningDates, AYearAfterTheLeapDayIsTheLastOfFebruary)
 {
     EXPECT_EQ(TAgreementClientForm::OneYearAfter({2028, 2, 29}), QDate(2029, 2, 28));
