@@ -4,7 +4,6 @@
 #include "data/AssetFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
-#include "data/ClsSysConfig.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
@@ -15,41 +14,14 @@
 
 namespace {
 
-/// The agreement types that may have several active templates of one kind.
-constexpr int kExemptTypesConfig = 2073;
-constexpr const char* kExemptTypesDefault = "GS";
+using namespace agreement_template;
 
 constexpr const char* kSettingsFile = "Trade\\Data\\OpenAcctConfig_acct.ini";
 constexpr const char* kSettingsSection = "DefaulValue";
-constexpr const char* kDefaultProduct = "默认";
 
-/// The type whose templates are told apart by a sub-type.
-constexpr char kTypeWithSubTypes = '@';
-
-/// What the first letter of an account type says about its TA and product.
 bool IsEtfAccount(const QString& code)
 {
-    return code.startsWith('A') || code.startsWith('G');
-}
-
-bool IsFundCompanyAccount(const QString& code)
-{
-    return code.startsWith('B');
-}
-
-bool IsProductTaAccount(const QString& code)
-{
-    return code.startsWith('C') || code.startsWith('D') || code.startsWith('S');
-}
-
-/// Account types that are never offered here, and those of the product subsystem when it is absent.
-void RemoveUnofferedTypes(TZq08ComboBox& types, bool productSubsystem)
-{
-    for (int i = types.count() - 1; i >= 0; --i) {
-        const QString item = types.itemText(i);
-        if (item.startsWith('F') || item.startsWith('H') || (!productSubsystem && item.startsWith('C')))
-            types.removeItem(i);
-    }
+    return KindOfAccount(code) == AccountKind::Etf;
 }
 
 /// A title as the name of a local file: its separators would lead into other folders.
@@ -62,6 +34,14 @@ QString AsFileName(const QString& title)
 }
 
 } // namespace
+
+void RemoveUnofferedAccountTypes(TZq08ComboBox& types, bool productSubsystem)
+{
+    for (int i = types.count() - 1; i >= 0; --i) {
+        if (!IsOfferedAccountType(TZq08ComboBox::CodeOf(types.itemText(i)), productSubsystem))
+            types.removeItem(i);
+    }
+}
 
 QString ExtractServerDir(const QString& path)
 {
@@ -77,12 +57,7 @@ QString ExtractServerDir(const QString& path)
 bool EditAgreeModel(int mode, TAgreeModel& model, TAgreeModelList& models, bool productSubsystem,
                     int branchNo)
 {
-    TSysConfigList config(model.Form());
-    QString exemptTypes;
-    if (!config.GetStrConfig(kExemptTypesConfig, exemptTypes))
-        exemptTypes = kExemptTypesDefault;
-
-    TFrmModelUpdate dialog(mode, model, models, productSubsystem, branchNo, exemptTypes);
+    TFrmModelUpdate dialog(mode, model, models, productSubsystem, branchNo, ReadExemptTypes(model.Form()));
     dialog.ShowModal();
     return dialog.Saved();
 }
@@ -116,6 +91,16 @@ QString TFrmModelUpdate::ReadDefault(const QString& key, const QString& fallback
     return IniFile(ExeDir() + kSettingsFile).ReadString(kSettingsSection, key, fallback);
 }
 
+QString TFrmModelUpdate::DefaultAsName()
+{
+    return ReadDefault("Elecagreemodel_As_Name", " ");
+}
+
+QString TFrmModelUpdate::DefaultFolder()
+{
+    return ReadDefault("Elecagreemodel_Path_Name", "/home/morvask/AgreeModel/");
+}
+
 void TFrmModelUpdate::FormShow()
 {
     TBusiForm& form = model_.Form();
@@ -124,10 +109,10 @@ void TFrmModelUpdate::FormShow()
     cbbagreesubtype->SetItems(dictionary.FillList("agree_sub_type"));
     HcmbExchType->SetItems(dictionary.FillList("acct_exch_type"));
 
-    defaultAsName_ = ReadDefault("Elecagreemodel_As_Name", " ");
-    defaultFolder_ = ReadDefault("Elecagreemodel_Path_Name", "/home/morvask/AgreeModel/");
+    defaultAsName_ = DefaultAsName();
+    defaultFolder_ = DefaultFolder();
 
-    RemoveUnofferedTypes(*HcmbExchType, productSubsystem_);
+    RemoveUnofferedAccountTypes(*HcmbExchType, productSubsystem_);
     downloadMode_ = false;
     if (productSubsystem_) {
         prodTas_ = std::make_unique<TProdArgList>(form);
@@ -169,10 +154,10 @@ void TFrmModelUpdate::ShowModel()
     const QString type = model_.acct_exch_type;
     HcmbTaNo->setEnabled(false);
     HcmbTaNo->ClearItems();
-    if (IsFundCompanyAccount(type)) {
+    if (KindOfAccount(type) == AccountKind::FundCompany) {
         FillTas(true);
         HcmbTaNo->Choose(type.mid(1, 2));
-    } else if (IsProductTaAccount(type)) {
+    } else if (KindOfAccount(type) == AccountKind::ProductTa) {
         FillTas(false);
         HcmbTaNo->Choose(model_.prodta_no);
     }
@@ -239,14 +224,14 @@ void TFrmModelUpdate::HcmbExchTypeChange()
         HcmbProdcode->hide();
         hedEtfCode->show();
         hedEtfCode->Clear();
-    } else if (IsFundCompanyAccount(type)) {
+    } else if (KindOfAccount(type) == AccountKind::FundCompany) {
         HcmbProdcode->show();
         hedEtfCode->hide();
         FillTas(true);
         // The company is fixed by the code, so the combo stays disabled.
         HcmbTaNo->Choose(type.mid(1, 2));
         HcmbTaNoChange();
-    } else if (IsProductTaAccount(type)) {
+    } else if (KindOfAccount(type) == AccountKind::ProductTa) {
         HcmbProdcode->show();
         hedEtfCode->hide();
         HcmbTaNo->setEnabled(true);
@@ -264,7 +249,7 @@ void TFrmModelUpdate::HcmbTaNoChange()
             products_->FillStrings(*HcmbProdcode);
         }
     }
-    if (IsFundCompanyAccount(HcmbExchType->Code())) {
+    if (KindOfAccount(HcmbExchType->Code()) == AccountKind::FundCompany) {
         QStringList funds;
         FillCompanyFunds(model_.Form(), sysnodeVersion_, ta, funds);
         HcmbProdcode->addItems(funds);

@@ -16,6 +16,9 @@ class TExchArgOf;
 class TProdArgList;
 class TProdCodeList;
 
+/// Takes the account types out of a combo of "code|caption" items that no template may be kept for.
+void RemoveUnofferedAccountTypes(TZq08ComboBox& types, bool productSubsystem);
+
 /// The folder part of a "/"-separated server path, with its final "/"; empty for a bare name.
 QString ExtractServerDir(const QString& path);
 
@@ -38,6 +41,9 @@ public:
 
     /// A value of the station's template settings, or `fallback`.
     static QString ReadDefault(const QString& key, const QString& fallback);
+    /// The file store proposed for a new template's file, and the folder there.
+    static QString DefaultAsName();
+    static QString DefaultFolder();
 
 protected:
     void FormShow() override;

@@ -27,15 +27,6 @@ const QList<TZq08ListView::Column> kColumns = {
 
 const FileChoice kWorkbookChoice{.filter = "Excel(*.xls)|*.xls", .defaultExtension = "xls"};
 
-void RemoveItemsStartingWith(TZq08ComboBox& combo, const QString& letters)
-{
-    for (int i = combo.count() - 1; i >= 0; --i) {
-        const QString item = combo.itemText(i);
-        if (!item.isEmpty() && letters.contains(item[0]))
-            combo.removeItem(i);
-    }
-}
-
 } // namespace
 
 TFrmAgreeModel::TFrmAgreeModel(QWidget* owner) : TBusiForm("AgreementModel", owner)
@@ -84,14 +75,11 @@ void TFrmAgreeModel::FillFilters()
     const TDictionaryService dictionary = GetDictionary();
     HcmbExchType->SetItems(dictionary.FillList("acct_exch_type"));
     HcmbAgreeType->SetItems(dictionary.FillList("agree_type"));
-    RemoveItemsStartingWith(*HcmbExchType, "FH");
-
     productSubsystem_ = HasProductSubsystem(*this);
+    RemoveUnofferedAccountTypes(*HcmbExchType, productSubsystem_);
     if (productSubsystem_) {
         prodTas_ = std::make_unique<TProdArgList>(*this);
         prodTas_->Load(' ');
-    } else {
-        RemoveItemsStartingWith(*HcmbExchType, "C");
     }
     sysnodeVersion_ = fund_->SysnodeVersion();
 
@@ -144,10 +132,10 @@ void TFrmAgreeModel::FillModelRow(QTreeWidgetItem& row, const TAgreeModel& model
 
 QString TFrmAgreeModel::TaCaption(const TAgreeModel& model) const
 {
-    const QChar kind = QChar(FirstChar(model.acct_exch_type));
-    if (kind == 'B')
+    const AccountKind kind = KindOfAccount(model.acct_exch_type);
+    if (kind == AccountKind::FundCompany)
         return fundCompanies_->FindCompanyName(model.prodta_no);
-    if (kind != 'C' && kind != 'D' && kind != 'S')
+    if (kind != AccountKind::ProductTa)
         return {};
     const TProdArg* ta = prodTas_ ? prodTas_->FindByTaNo(model.prodta_no) : nullptr;
     return ta ? ta->ta_name : model.prodta_no;
@@ -227,6 +215,7 @@ void TFrmAgreeModel::hbb_ExampleClick()
 
 void TFrmAgreeModel::HcmbExchTypeChange()
 {
+    // The filters follow letters of their own: G and S leave them as they are.
     const TExchArgOf companies(*this, false);
     const QString type = HcmbExchType->Code();
     const QChar kind = QChar(FirstChar(type));

@@ -6,11 +6,9 @@
 #include "data/AssetFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
-#include "data/ClsSysConfig.h"
 #include "host/AgreementFlow.h"
 #include "host/BusiForm.h"
 #include "host/ListExport.h"
-#include "host/Tools.h"
 #include "host/waitquery.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
@@ -26,15 +24,13 @@
 
 namespace {
 
+using namespace agreement_template;
+
 using namespace agreement_function;
 
-constexpr int kExemptTypesConfig = 2073;
-constexpr const char* kExemptTypesDefault = "GS";
 constexpr const char* kNoSuchTemplate = "145083";
-constexpr const char* kDefaultProduct = "默认";
 constexpr const char* kProcessed = "Y 是";
 constexpr const char* kOk = "OK";
-constexpr char kTypeWithSubTypes = '@';
 constexpr QRgb kFailedRowColour = 0xff0000;
 
 // The workbook's columns, in the order of the example. Other columns are ignored.
@@ -172,11 +168,9 @@ void TFrmAgreementModelBatch::LoadSettings()
     products_ = std::make_unique<TProdCodeList>(form_);
     allTas_ = std::make_unique<TProdArgList>(form_);
     GetSysnodeVersion(form_, form_.GetCommonInfo().BranchNo, '0', sysnodeVersion_);
-    TSysConfigList config(form_);
-    if (!config.GetStrConfig(kExemptTypesConfig, exemptTypes_))
-        exemptTypes_ = kExemptTypesDefault;
-    defaultAsName_ = TFrmModelUpdate::ReadDefault("Elecagreemodel_As_Name", " ");
-    defaultFolder_ = TFrmModelUpdate::ReadDefault("Elecagreemodel_Path_Name", "/home/morvask/AgreeModel/");
+    exemptTypes_ = ReadExemptTypes(form_);
+    defaultAsName_ = TFrmModelUpdate::DefaultAsName();
+    defaultFolder_ = TFrmModelUpdate::DefaultFolder();
 }
 
 bool TFrmAgreementModelBatch::OpenWorkbook(const QString& path, Sheet& sheet)
@@ -278,9 +272,8 @@ void TFrmAgreementModelBatch::BuildCodeMaps()
     const auto all = [](const QString&) { return true; };
     fill(agreeTypes_, "agree_type", all);
     fill(subTypes_, "agree_sub_type", all);
-    fill(acctExchTypes_, "acct_exch_type", [this](const QString& code) {
-        return !code.startsWith('F') && !code.startsWith('H') && (productSubsystem_ || !code.startsWith('C'));
-    });
+    fill(acctExchTypes_, "acct_exch_type",
+         [this](const QString& code) { return IsOfferedAccountType(code, productSubsystem_); });
 
     fundCompanies_.Clear();
     TExchArgOf companies(form_, false);
@@ -330,9 +323,9 @@ void TFrmAgreementModelBatch::AddResultRow(AgreementModelInfo& record, bool with
 
 void TFrmAgreementModelBatch::DescribeTaAndProduct(AgreementModelInfo& record, QStringList& cells)
 {
-    const QChar kind = QChar(FirstChar(record.acctExchType));
-    const bool fundCompany = kind == 'B';
-    if (!fundCompany && kind != 'C' && kind != 'D' && kind != 'S')
+    const AccountKind kind = KindOfAccount(record.acctExchType);
+    const bool fundCompany = kind == AccountKind::FundCompany;
+    if (!fundCompany && kind != AccountKind::ProductTa)
         return;
 
     QStringList products;
@@ -397,8 +390,8 @@ QString TFrmAgreementModelBatch::ProcessAdd(AgreementModelInfo& record)
 {
     const QString& type = record.agreeType;
     const bool withSubTypes = type == QString(kTypeWithSubTypes);
-    const QChar kind = QChar(FirstChar(record.acctExchType));
-    const bool hasTa = kind == 'B' || kind == 'C' || kind == 'D' || kind == 'S';
+    const AccountKind kind = KindOfAccount(record.acctExchType);
+    const bool hasTa = kind == AccountKind::FundCompany || kind == AccountKind::ProductTa;
     if (!IsBlank(record.note))
         return record.note;
     if (IsBlank(record.title))

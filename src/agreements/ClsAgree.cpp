@@ -1,8 +1,10 @@
 #include "agreements/ClsAgree.h"
 
+#include "data/ClsSysConfig.h"
 #include "host/AgreementFlow.h"
 #include "host/BusiForm.h"
 #include "host/Filemd5.h"
+#include "host/Tools.h"
 #include "host/UFileMgr.h"
 #include "platform/Boxes.h"
 #include "platform/Paths.h"
@@ -14,6 +16,9 @@
 namespace {
 
 using namespace agreement_function;
+
+constexpr int kExemptTypesConfig = 2073;
+constexpr const char* kExemptTypesDefault = "GS";
 
 constexpr int kSubsystemQuery = 110127;
 constexpr int kProductSubsystem = 15;
@@ -229,6 +234,37 @@ bool TAgreeModelList::HasActiveDuplicate(const TAgreeModel& model) const
                       Trim(other.prodta_no) == Trim(model.prodta_no) &&
                       Trim(other.prod_code) == Trim(model.prod_code);
            }) != nullptr;
+}
+
+AccountKind KindOfAccount(const QString& acctExchType)
+{
+    switch (FirstChar(acctExchType)) {
+    case 'A':
+    case 'G':
+        return AccountKind::Etf;
+    case 'B':
+        return AccountKind::FundCompany;
+    case 'C':
+    case 'D':
+    case 'S':
+        return AccountKind::ProductTa;
+    default:
+        return AccountKind::Other;
+    }
+}
+
+bool IsOfferedAccountType(const QString& acctExchType, bool productSubsystem)
+{
+    const char letter = FirstChar(acctExchType);
+    return letter != 'F' && letter != 'H' && (productSubsystem || letter != 'C');
+}
+
+QString ReadExemptTypes(TBusiForm& form)
+{
+    QString types;
+    if (!TSysConfigList(form).GetStrConfig(kExemptTypesConfig, types))
+        types = kExemptTypesDefault;
+    return types;
 }
 
 bool HasProductSubsystem(TBusiForm& form)

@@ -83,6 +83,29 @@ private:
     TBusiForm& form_;
 };
 
+/// How a template of an account exchange type names its TA and product, by the type's first letter.
+enum class AccountKind {
+    Etf,         ///< A, G: an ETF code typed in, no TA
+    FundCompany, ///< B: the fund company whose code is the type's 2nd and 3rd characters, and its funds
+    ProductTa,   ///< C, D, S: a product TA and its products
+    Other,       ///< neither, as the client's own fund account Z01
+};
+AccountKind KindOfAccount(const QString& acctExchType);
+
+/// Whether templates may be kept for the account type: never for F and H, for C only with the product
+/// subsystem.
+bool IsOfferedAccountType(const QString& acctExchType, bool productSubsystem);
+
+namespace agreement_template {
+/// The product that stands for a template without a product of its own.
+constexpr const char* kDefaultProduct = "默认";
+/// The agreement type whose templates are told apart by a sub-type.
+constexpr char kTypeWithSubTypes = '@';
+} // namespace agreement_template
+
+/// The agreement types that may have several active templates of one kind.
+QString ReadExemptTypes(TBusiForm& form);
+
 /// Whether the counter has the product subsystem, which serves the C account types.
 bool HasProductSubsystem(TBusiForm& form);
 
