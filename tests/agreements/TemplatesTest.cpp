@@ -1,3 +1,4 @@
+#include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
 #include "host/Filemd5.h"
 #include "support/Desk.h"
@@ -300,6 +301,19 @@ TEST_F(Templates, CompanyFundsComeFromTheFunctionOfTheVersionAndOnlyThoseThatMay
     }
     EXPECT_THAT(counter.Last(160600).Dump(),
                 HasText("function_id I=160600, fund_company S256=01, request_num I=500"));
+}
+
+TEST(ServerDir, IsEveryPartButTheLastWithItsSlash)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"/home/morvask/AgreeModel/20261203141208007.txt", "/home/morvask/AgreeModel/"},
+        {"x.doc", ""},
+        {"", ""},
+        {"a//b.doc", "a//"},
+        {"/home/a/", "/home/"}, // the last part goes like a file name
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(ExtractServerDir(path), folder) << path;
 }
 
 } // namespace
