@@ -136,7 +136,7 @@ TEST_F(Signing, RefusesAClientWhoMayNotSign)
         demo::Client client;
         const char* message;
     };
-    for (const Case& c : {Case{demo::kFrozen, "此客户号已冻结"},
+    for (const Case& c : {Case{{"", "999999", ""}, "账户不存在"}, Case{demo::kFrozen, "此客户号已冻结"},
                           Case{demo::kWithoutSignatureRight, "客户未开通电子签名权限！"}}) {
         clerk.Expect(c.message).Dismiss();
         clerk.Enter("hedInputContent", c.client.account);
@@ -203,6 +203,30 @@ TEST_F(Signing, AProductAccountSendsTheChosenAccountAndTheDefaultProduct)
     EXPECT_THAT(
         counter.Requests(121000).last().Text("op_content"),
         HasText("账户类别：  产品代码：默认[默认]产品TA编号：XT1  产品TA名称：嘉禾国际信托有限公司  "));
+}
+
+TEST_F(Signing, AWealthAccountOpeningNeedsNoAccountAtTheTa)
+{
+    counter.Sql("DELETE FROM secum_accounts WHERE fund_account = '100001' AND prodta_no = 'CS1'");
+    counter.Sql("UPDATE agree_models SET agree_type = 'o' WHERE agree_model_no = '2026120300000004'");
+    Take(demo::kIndividual);
+    clerk.Choose("hcmbExchType", "C01");
+    clerk.Choose("hcmbAgreeType", "1");
+    clerk.Expect("该资产账号下不存在该交易类别的证券理财账号!").Dismiss();
+    clerk.Choose("HcmbTaNo", demo::kSecumTa);
+    EXPECT_EQ(clerk.Focused(), "HcmbTaNo");
+
+    clerk.Choose("hcmbAgreeType", "o");
+    clerk.Choose("HcmbTaNo", demo::kSecumTa);
+    EXPECT_FALSE(clerk.Find("hcmbHolder")->isEnabled());
+    clerk.Choose("hcmbProdCode", "CS1001");
+    clerk.Choose("hcmbModel", "澜石稳盈1号产品购买协议");
+    clerk.Choose("hcmbRisk", "a");
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(counter.Last(kSign).Text("sdc_account"), "");
+    EXPECT_EQ(counter.Last(kSign).Text("trans_account"), " ");
+    EXPECT_EQ(counter.Last(kSign).Text("agency_no"), "C01");
 }
 
 TEST_F(Signing, ChoicesOfAnotherAccountTypeOrTaGoWithIt)
