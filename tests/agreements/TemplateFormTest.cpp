@@ -298,6 +298,23 @@ TEST_F(TemplateForm, ModifyKeepsTheLockedFieldsAndRewritesTheRow)
     EXPECT_EQ(row.value(kColumnSubType), "现金管理");
 }
 
+TEST_F(TemplateForm, TheEtfCodeOfAModifiedTemplateStaysEditable)
+{
+    Open();
+    clerk.SelectRow("lvModel", IndexOf(demo::kEtfTemplate));
+    clerk.Expect("电子协议模板修改")
+        .Then([&] {
+            EXPECT_FALSE(clerk.Find("HcmbProdcode")->isVisible());
+            EXPECT_EQ(clerk.Text("hedEtfCode"), "510300");
+        })
+        .Enter("hedEtfCode", "510500")
+        .Press("btnOK");
+    clerk.Press("BtnMod");
+    EXPECT_EQ(Stored(demo::kEtfTemplate, "prod_code"), "510500");
+    EXPECT_EQ(Stored(demo::kEtfTemplate, "acct_exch_type"), "A01");
+    EXPECT_EQ(RowOf(demo::kEtfTemplate).value(4), "510500");
+}
+
 TEST_F(TemplateForm, ACancelledModifyThrowsAwayWhatWasTyped)
 {
     Open();
