@@ -131,6 +131,7 @@ TEST_F(NewArchive, TheClientFileShowsTheArchivedImagesAndLetsThemGoWithTheDialog
     photo.fill(Qt::darkCyan);
     ASSERT_TRUE(photo.save(StationFile("Archive") + "/90001_80.jpg"));
     QDir().mkpath(StationFile("Biz"));
+    QFile::remove(StationFile("Biz/c_maplund.dll"));
     ASSERT_TRUE(QFile::copy(StationFile("Trade/Biz/c_maplund.dll"), StationFile("Biz") + "/c_maplund.so"));
     clerk.Type("hedInputContent", demo::kVisitor.account);
     form.SetClientId(demo::kVisitor.id);
