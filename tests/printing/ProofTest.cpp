@@ -288,6 +288,38 @@ TEST_F(Proofs, ATemplatesPrinterPrintsAndThePreviousOneIsSelectedAgainAfterAFail
     SetPrinterDevices(nullptr);
 }
 
+TEST_F(Proofs, APortPrinterGetsItsCodesAndTheVoucher)
+{
+    class Port : public ILinePort {
+    public:
+        explicit Port(QByteArray& printed) : printed_(printed) {}
+        int Status() override { return kNotBusy | kSelected; }
+        bool Print(char byte) override
+        {
+            printed_ += byte;
+            return true;
+        }
+
+    private:
+        QByteArray& printed_;
+    };
+    QByteArray printed;
+    SetLinePort(std::make_unique<Port>(printed));
+    SetIni("Trade\\uservouc.ini", "PRINTER", "PRINTMODE", "1");
+    SetIni("Trade\\uservouc.ini", "PRINTER", "PRINTTYPE", "OKI");
+    SetIni("Trade\\uservouc.ini", "PRINTER", "TINYFORMFEED", "20");
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "0");
+    PrintSignProof();
+    SetLinePort(nullptr);
+
+    EXPECT_TRUE(printed.startsWith("\x1b$@\x1bk\x1b"
+                                   "5\x1b"
+                                   "D\r\n"))
+        << printed.left(20).toHex().constData();
+    EXPECT_TRUE(printed.contains("\r\n   " + ToGbk(u"┃客户姓名┃张明远")));
+    EXPECT_TRUE(printed.endsWith("\x0c\r\n \x0c\x1b%5\x14\r")) << printed.right(12).toHex().constData();
+}
+
 TEST_F(Proofs, NoSerialNumberNoProof)
 {
     proof.PrintAgreementProof(0, kSignProof, "电子协议签署", "张明远", '0', "", "", "", "", true);
