@@ -151,3 +151,41 @@ with open(sys.argv[1], 'r+b') as table:
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dbf, ARecordThatAnotherWriterAppendedIsFoundAndNoneBeyondIt)
+{
+    ASSERT_TRUE(CreateDBF(Table(), {"name|C|4", "n|N|3"}));
+    TZqDBF reader;
+    reader.SetFileName(Table());
+    reader.Open();
+    EXPECT_THROW(reader.SetFileName(Table("other.dbf")), Error);
+
+    TZqDBF writer;
+    writer.SetFileName(Table());
+    writer.Open();
+    for (int n : {7, 42}) {
+        writer.Append();
+        writer.GetField(1).SetAsInteger(n);
+        writer.Post();
+    }
+    EXPECT_EQ(writer.RecNo(), 2);
+
+    reader.Go(2);
+    EXPECT_FALSE(reader.Eof());
+    EXPECT_EQ(reader.RecNo(), 2);
+    EXPECT_EQ(reader.RecordCount(), 2);
+    reader.Go(3);
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_FALSE(reader.Bof());
+    reader.Go(0);
+    EXPECT_TRUE(reader.Bof());
+    EXPECT_EQ(reader.RecNo(), 1);
+
+    writer.Close();
+    EXPECT_THROW(writer.GetField(0), Error);
+    EXPECT_EQ(ReadBack(Table()).split('\n', Qt::SkipEmptyParts).mid(1), QStringList({"''|7", "''|42"}));
+}
+
+} // namespace
