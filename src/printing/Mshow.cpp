@@ -24,28 +24,26 @@ QString Shown(const QByteArray& line)
     return text;
 }
 
-/// Ends the document and gives the previous printer back, however the printing ends.
-class PrintScope {
-public:
-    explicit PrintScope(TfrmShow& preview) : preview_(preview) {}
-    ~PrintScope()
-    {
-        if (GetYPrinter().GetState() != TYPrinter::kClosed) {
-            try {
-                GetYPrinter().EndDoc();
-            } catch (const Error&) {
-                // The failure that brought us here is the one to report.
-            }
-        }
-        preview_.RestorePrinter();
-    }
-    Q_DISABLE_COPY_MOVE(PrintScope)
-
-private:
-    TfrmShow& preview_;
-};
-
 } // namespace
+
+void VoucherPrinting::Prepare(const QString& section)
+{
+    prepared_ = GetPreview().PreparePrinter(section);
+}
+
+VoucherPrinting::~VoucherPrinting()
+{
+    if (!prepared_)
+        return;
+    if (GetYPrinter().GetState() != TYPrinter::kClosed) {
+        try {
+            GetYPrinter().EndDoc();
+        } catch (const Error&) {
+            // The failure that brought us here is the one to report.
+        }
+    }
+    GetPreview().RestorePrinter();
+}
 
 TfrmShow::TfrmShow() : TDialog("Mshow", nullptr)
 {
@@ -140,8 +138,8 @@ void TfrmShow::RestorePrinter()
 
 void TfrmShow::btnPrintClick()
 {
-    PreparePrinter(section_);
-    PrintScope scope(*this);
+    VoucherPrinting printing;
+    printing.Prepare(section_);
     TYPrinter& printer = GetYPrinter();
     if (RunsOnNtFamily() && printer.OutputMode() == "1") {
         if (MsgBox("WindowsNT系列（包括Widnows2000及后续版本）不能使用Dos中断打印方式,\r"

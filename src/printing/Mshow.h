@@ -50,6 +50,21 @@ bool OutputText(QByteArrayView text);
 bool OutputLine(QByteArrayView text);
 void ClearPreview();
 
+/// Chooses the printer for a voucher; when it goes, ends the line printer's document and selects the
+/// previous printer again, however the printing ended.
+class VoucherPrinting {
+public:
+    VoucherPrinting() = default;
+    ~VoucherPrinting();
+    Q_DISABLE_COPY_MOVE(VoucherPrinting)
+
+    /// TfrmShow::PreparePrinter of the module's preview.
+    void Prepare(const QString& section);
+
+private:
+    bool prepared_ = false;
+};
+
 /// Opens the line printer's document for a voucher, as a proof and the preview do. False when the operator
 /// cancelled the file name; any other failure raises Error with its message.
 bool BeginVoucherDoc();

@@ -60,29 +60,6 @@ constexpr int kFirstBusinessKind = 1;
 /// them.
 constexpr const char* kKeepParametersMenus = ",140241,140202,140243,142744,142702,310341,";
 
-/// Ends the document and gives the previous printer back, on every road out of a text voucher.
-class VoucherScope {
-public:
-    VoucherScope() = default;
-    Q_DISABLE_COPY_MOVE(VoucherScope)
-
-    ~VoucherScope()
-    {
-        if (!prepared)
-            return;
-        if (GetYPrinter().GetState() != TYPrinter::kClosed) {
-            try {
-                GetYPrinter().EndDoc();
-            } catch (const Error&) {
-                // The failure that brought us here is the one to report.
-            }
-        }
-        GetPreview().RestorePrinter();
-    }
-
-    bool prepared = false;
-};
-
 /// The report's two objects, released and the report ended however the printing ends.
 struct ReportScope {
     IReport* report = nullptr;
@@ -133,9 +110,9 @@ void TProof::Print(int businessType, const QString& title)
         ClearPreview();
         if (!SetupPrinter())
             return;
-        VoucherScope scope;
+        VoucherPrinting printing;
         if (!engine.Preview()) {
-            scope.prepared = GetPreview().PreparePrinter(section);
+            printing.Prepare(section);
             if (!BeginVoucherDoc())
                 return;
             GetYPrinter().NewPage();
