@@ -24,9 +24,6 @@ constexpr int kAccountPage = 100;
 constexpr int kSigningTemplates = 1;
 
 constexpr const char* kOwnAccount = "Z01";
-constexpr const char* kDefaultProductItem = "默认";
-/// The agreement type that has sub-types.
-constexpr const char* kClassifiedAgreement = "@";
 /// The wealth-management account opening, which may go without an account at the TA.
 constexpr const char* kAccountOpening = "o";
 /// The risk choice that the client has not signed the disclosure.
@@ -45,10 +42,10 @@ constexpr char kSigningHolderStates[] = "0bc";
 /// An account at a TA that is closed.
 constexpr const char* kClosedAccount = "3";
 
-void RemoveItemsBeginningWith(TZq08ComboBox& combo, QStringView letters)
+void RemoveUnofferedTypes(TZq08ComboBox& combo, bool productSubsystem)
 {
     for (int i = combo.count() - 1; i >= 0; --i) {
-        if (letters.contains(combo.itemText(i).left(1)))
+        if (!IsOfferedAccountType(combo.itemText(i), productSubsystem))
             combo.removeItem(i);
     }
 }
@@ -101,16 +98,15 @@ void TFrmAgreeSign::InitForm()
     hcmbRisk->SetItems(dictionary.FillList("sub_risk_flag", kRiskChoices));
     cbbagreesubtype->SetItems(dictionary.FillList("agree_sub_type"));
     hcmbExchType->SetItems(dictionary.FillList("acct_exch_type"));
-    RemoveItemsBeginningWith(*hcmbExchType, u"FH");
     hcmbAgreeType->SetItems(dictionary.FillList("agree_type"));
     ResetDates(*DtpBegindate, *dtpEnddate);
 
-    if (HasProductSubsystem(*this)) {
+    const bool productSubsystem = HasProductSubsystem(*this);
+    if (productSubsystem) {
         tas_ = std::make_unique<TProdArgList>(*this);
         tas_->Load(' ');
-    } else {
-        RemoveItemsBeginningWith(*hcmbExchType, u"C");
     }
+    RemoveUnofferedTypes(*hcmbExchType, productSubsystem);
     hedInputContent->setFocus();
 }
 
@@ -127,15 +123,15 @@ void TFrmAgreeSign::ClearChoices()
     hcmbProdCode->show();
 }
 
-QChar TFrmAgreeSign::AccountKind() const
+bool TFrmAgreeSign::TypesAccount() const
 {
-    return QChar(FirstChar(hcmbExchType->Code()));
+    return FirstChar(hcmbExchType->Code()) == 'G';
 }
 
 bool TFrmAgreeSign::ChoosesTaFromList() const
 {
-    const QChar kind = AccountKind();
-    return kind == 'C' || kind == 'D' || kind == 'S' || (kind == 'B' && fundCompanyRule_ == '1');
+    return Kind() == AccountKind::ProductTa ||
+           (Kind() == AccountKind::FundCompany && fundCompanyRule_ == '1');
 }
 
 // Whatever was chosen for another account type goes: its accounts, TA, products and templates.
@@ -167,8 +163,7 @@ bool TFrmAgreeSign::hcmbExchTypeValidate()
     if (!hcmbExchType->HasChoice())
         return true;
 
-    const QChar kind = AccountKind();
-    const bool typedProduct = kind == 'A' || kind == 'G';
+    const bool typedProduct = Kind() == AccountKind::Etf;
     hedEtfCode->setVisible(typedProduct);
     hcmbProdCode->setVisible(!typedProduct);
     hedg01acct->hide();
@@ -176,7 +171,7 @@ bool TFrmAgreeSign::hcmbExchTypeValidate()
 
     if (typedProduct)
         return LoadHolderAccounts();
-    if (kind == 'B' && fundCompanyRule_ == '0')
+    if (Kind() == AccountKind::FundCompany && fundCompanyRule_ == '0')
         return LoadFundCompanyAccount();
     if (ChoosesTaFromList())
         return LoadTaList();
@@ -189,7 +184,7 @@ bool TFrmAgreeSign::LoadHolderAccounts()
 {
     HcmbTaNo->setEnabled(false);
     hcmbProdCode->setEnabled(false);
-    if (AccountKind() == 'G') {
+    if (TypesAccount()) {
         hcmbHolder->hide();
         hedg01acct->show();
         return true;
@@ -237,7 +232,7 @@ bool TFrmAgreeSign::LoadFundCompanyAccount()
     hcmbHolder->addItem(account.stock_account, account.trans_account);
     hcmbHolder->ChooseIndex(0);
 
-    QStringList funds{kDefaultProductItem};
+    QStringList funds{agreement_template::kDefaultProduct};
     FillCompanyFunds(*this, SysnodeVersion(), company, funds);
     hcmbProdCode->SetItems(funds);
     return true;
@@ -299,7 +294,7 @@ bool TFrmAgreeSign::HcmbTaNoValidate()
         return false;
 
     if (ChoosesTaFromList()) {
-        hcmbProdCode->addItem(kDefaultProductItem);
+        hcmbProdCode->addItem(agreement_template::kDefaultProduct);
         products_->Load(ta->prod_type, ta->prodta_no);
         products_->FillStrings(*hcmbProdCode);
     }
@@ -370,7 +365,7 @@ void TFrmAgreeSign::hcmbAgreeTypeChange()
     hedRemark->SetText(" ");
     hedEtfCode->Clear();
     BtnDownload->setEnabled(false);
-    const bool classified = hcmbAgreeType->Code() == kClassifiedAgreement;
+    const bool classified = hcmbAgreeType->Code() == QChar(agreement_template::kTypeWithSubTypes);
     cbbagreesubtype->setEnabled(classified);
     cbbagreesubtype->SetNullable(!classified);
     if (!classified)
@@ -384,7 +379,7 @@ void TFrmAgreeSign::hcmbAgreeTypeChange()
 void TFrmAgreeSign::hcmbProdCodeChange()
 {
     const QString product = hcmbProdCode->Code();
-    LoadTemplates(product == kDefaultProductItem ? " " : product, cbbagreesubtype->Code());
+    LoadTemplates(product == agreement_template::kDefaultProduct ? " " : product, cbbagreesubtype->Code());
 }
 
 bool TFrmAgreeSign::hedEtfCodeValidate()
@@ -435,8 +430,7 @@ void TFrmAgreeSign::hbtnSaveClick()
             .opening = "证券理财账户开户，",
             .account = hcmbHolder->Name(),
             .product = hcmbProdCode->HasChoice() ? hcmbProdCode->currentText() : QString(),
-            .productCode =
-                AccountKind() == 'A' || AccountKind() == 'G' ? hedEtfCode->text() : hcmbProdCode->Code(),
+            .productCode = Kind() == AccountKind::Etf ? hedEtfCode->text() : hcmbProdCode->Code(),
             .taCode = HcmbTaNo->Code(),
             .taName = HcmbTaNo->Name(),
             .agreementType = hcmbAgreeType->Name(),
@@ -468,13 +462,12 @@ bool TFrmAgreeSign::ChecksPass(const TAgreeModel& model)
         WarningDialog("开始日期不能大于结束日期!");
         return false;
     }
-    const QChar kind = AccountKind();
-    if ((kind == 'C' || kind == 'D' || kind == 'S') && !HcmbTaNo->ChosenObject<TProdArg>()) {
+    if (Kind() == AccountKind::ProductTa && !HcmbTaNo->ChosenObject<TProdArg>()) {
         HcmbTaNo->setFocus();
         return false;
     }
-    const QString account = kind == 'G' ? Trim(hedg01acct->text()) : hcmbHolder->currentText();
-    if ((kind == 'A' || kind == 'G') && account.isEmpty()) {
+    const QString account = TypesAccount() ? Trim(hedg01acct->text()) : hcmbHolder->currentText();
+    if (Kind() == AccountKind::Etf && account.isEmpty()) {
         WarningDialog("请选择对应的权益账号!");
         return false;
     }
@@ -499,14 +492,14 @@ bool TFrmAgreeSign::ConfirmsDuplicate(const TAgreeModel& model)
 
 TAgreement TFrmAgreeSign::NewAgreement(const TAgreeModel& model)
 {
-    const QChar kind = AccountKind();
+    const AccountKind kind = Kind();
     TAgreement agreement(*this);
     agreement.client_id = Client().client_id;
     agreement.fund_account = FundAccount();
     agreement.acct_exch_type = hcmbExchType->Code();
     agreement.prodta_no = HcmbTaNo->Code();
     agreement.agree_model_no = model.agree_model_no;
-    if (kind == 'A' || kind == 'G')
+    if (kind == AccountKind::Etf)
         agreement.prod_code = hedEtfCode->text();
     else if (hcmbProdCode->HasChoice())
         agreement.prod_code = hcmbProdCode->Code();
@@ -518,14 +511,14 @@ TAgreement TFrmAgreeSign::NewAgreement(const TAgreeModel& model)
     agreement.csfc_end_date = DateToInt(dtpEnddate->Date());
     agreement.agree_sub_type = cbbagreesubtype->Code();
 
-    if (kind == 'G') {
+    if (TypesAccount()) {
         agreement.sdc_account = hedg01acct->text();
         agreement.trans_account = agreement.sdc_account;
         agreement.agency_no = " ";
-    } else if (kind == 'B' || kind == 'C' || kind == 'D' || kind == 'S') {
+    } else if (kind == AccountKind::FundCompany || kind == AccountKind::ProductTa) {
         agreement.sdc_account = hcmbHolder->currentText();
         agreement.trans_account = hcmbHolder->HasChoice() ? hcmbHolder->currentData().toString() : " ";
-        if (kind == 'B') {
+        if (kind == AccountKind::FundCompany) {
             const TExcharg1* company = fundCompanies_->GetFundCompany(HcmbTaNo->Code());
             agreement.agency_no = company ? company->agency_no : QString();
         } else {

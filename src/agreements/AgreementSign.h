@@ -59,8 +59,10 @@ private:
     void BtnDownloadClick() { DownloadTemplate(ChosenModel(), "DlgSave"); }
     void hbtnSaveClick();
 
-    /// The first letter of the chosen account type; 0 without one.
-    QChar AccountKind() const;
+    /// How the chosen account type names its TA and product; Other without one.
+    AccountKind Kind() const { return KindOfAccount(hcmbExchType->Code()); }
+    /// The account type G, whose account the operator types.
+    bool TypesAccount() const;
     bool ChoosesTaFromList() const;
     TAgreeModel* ChosenModel() const { return hcmbModel->ChosenObject<TAgreeModel>(); }
     bool ChecksPass(const TAgreeModel& model);

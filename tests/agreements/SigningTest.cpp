@@ -413,6 +413,23 @@ TEST(SigningRules, WithoutTheClientRatingTheOpenFundRatingIsAsked)
     EXPECT_EQ(desk.counter.Last(kSign).Text("risk_level"), "0");
 }
 
+TEST(SigningRules, WithoutTheProductSubsystemThereIsNoProductAccountTypeNorTa)
+{
+    Desk desk;
+    desk.counter.Sql("DELETE FROM subsystems WHERE subsys_id = 15");
+    desk.Open("FrmAgreeSign");
+    EXPECT_THAT(desk.clerk.Items("hcmbExchType"),
+                ElementsAre("A01|上海A股", "A02|深圳A股", "B01|青禾基金", "B22|远岚基金", "D01|信托理财",
+                            "G01|场外账户", "S01|银行理财", "Z01|资产账户"));
+    desk.clerk.Expect(kPasswordPrompt)
+        .Then([&] { desk.clerk.Type("hedPassword", demo::kPassword); })
+        .Press("btnOk");
+    desk.clerk.Enter("hedInputContent", demo::kIndividual.account);
+    desk.clerk.Choose("hcmbExchType", "D01");
+    EXPECT_THAT(desk.clerk.Items("HcmbTaNo"), IsEmpty());
+    EXPECT_THAT(desk.counter.Requests(161101), IsEmpty());
+}
+
 TEST(SigningDates, AYearAfterTheLeapDayIsTheLastOfFebruary)
 {
     EXPECT_EQ(TAgreementClientForm::OneYearAfter({2028, 2, 29}), QDate(2029, 2, 28));
