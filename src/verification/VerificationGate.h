@@ -21,6 +21,15 @@ struct TPasswordCheckResult {
 
 // The gate that every agreement operation passes before its request goes out. Each stage reports its own
 // refusal and answers false; only true lets the operation go on.
+//
+// Who must prove what:
+// - a client of the operator's own branch, or of a listed branch where the function needs no cross-branch
+//   handling, another zone or the operator's menu rights allow it: nothing beyond the client password;
+// - any other client, where the branch, the operator and the menu allow cross-branch business at all: the
+//   identity, in the dialog, by password, identity card (an individual with an identity card) or document
+//   number (an institution), and a photo, archived or taken then, unless the station waives it for the kind;
+// - where configuration 1403 forces it, an individual proves by card and password together.
+// The proof counts only when the operator ends the dialog with OK.
 
 bool CheckClientBusiness(TBusiForm& form, TZq08IDEdit* idEdit, int functionNo, TFund* fund,
                          const QString& fundAccountText, int clientBranch);

@@ -321,7 +321,9 @@ bool TframeQPASS::hedPasswordValidate()
         lblId_No->setText(client_.id_no);
         LoadPhoto();
         state.VerifiedKind = state.PasswordKind;
-        ShowMessage("密码校验通过！", true);
+        // The no-password right lets the operator go on, but proves nothing.
+        if (state.CheckState == '0')
+            ShowMessage("密码校验通过！", true);
         return true;
     }
     WhenHandlersReturn(this, [this] { btnOkClick(); });
