@@ -203,3 +203,23 @@ TEST_F(CardReader, TheDesktopsReaderMenuLaysEachDemoCardOnAndTakesItOff)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CardReader, TheIdEditGetsTheCardWithItsDatesAndNobodyIsFiledForIt)
+{
+    EXPECT_FALSE(ReadIdCard(form));
+    LayCard(demo::kIndividualCard);
+    const std::optional<IdCardData> card = ReadIdCard(form);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->name, demo::kIndividual.name);
+    EXPECT_EQ(card->gender, "男");
+    EXPECT_EQ(card->birthday, 19800315);
+    EXPECT_EQ(card->beginDate, 20200101);
+    EXPECT_EQ(card->endDate, TIdCard::kNoEnd);
+    EXPECT_EQ(card->idNo, "990101198003150010");
+    EXPECT_FALSE(card->photo.isNull());
+    EXPECT_THAT(counter.Requests(143053), IsEmpty());
+}
+
+} // namespace
