@@ -22,29 +22,37 @@ const QString kNoBank(1, QChar(0));
 constexpr const char* kPanelFields[] = {"client_name",   "fund_account", "id_kind",    "id_no",
                                         "client_status", "organ_flag",   "risk_level", "risk_enddate"};
 
+bool IsRiskField(const QString& field)
+{
+    return field.startsWith("risk_");
+}
+
 } // namespace
 
 TAgreementClientForm::TAgreementClientForm(const QString& unit, QWidget* owner, const ClientRules& rules)
     : TBusiForm(unit, owner), rules_(rules)
 {
-    hlbInput->Attach(hedInputContent);
+    static_cast<TZq08SwitchLabel*>(Component(rules_.inputLabel))->Attach(hedInputContent);
     hedInputContent->OnValidate([this] { return hedInputContentValidate(); });
     hedInputContent->OnSubAccountValidate([this] { return hedInputContentSubAccountValidate(); });
     Connect(hedInputContent, &TZq08IDEdit::InputDropped, this, &TAgreementClientForm::DropClient);
-    Connect(hbtnClose, &TZq08Button::Clicked, this, &TAgreementClientForm::hbtnCloseClick);
+    Connect(static_cast<TZq08Button*>(Component(rules_.cancelButton)), &TZq08Button::Clicked, this,
+            &TAgreementClientForm::hbtnCloseClick);
 }
 
 void TAgreementClientForm::InitForm()
 {
     TBusiForm::InitForm();
-    panel_ = new TfrmClientInfoView(*this, RzGroupBox1, TfrmClientInfoView::kFormSizes);
-    for (const char* field : kPanelFields)
-        panel_->AddField(field, 1);
+    panel_ = new TfrmClientInfoView(*this, panelBox_, TfrmClientInfoView::kFormSizes);
+    for (const char* field : kPanelFields) {
+        if (rules_.showsRisk || !IsRiskField(field))
+            panel_->AddField(field, 1);
+    }
     // The panel may have been shown before it had its fields, which then show their own names.
     panel_->ClearValues();
 
     config_ = std::make_unique<TSysConfigList>(*this);
-    if (!config_->GetCharConfig(kRiskSourceConfig, riskSource_))
+    if (rules_.showsRisk && !config_->GetCharConfig(kRiskSourceConfig, riskSource_))
         riskSource_ = '0';
     fund_ = std::make_unique<TFund>(*this);
     client_ = std::make_unique<TClientInfo>(*this);
@@ -163,7 +171,8 @@ void TAgreementClientForm::ShowClient()
     panel_->SetValue("id_no", client_->id_no);
     panel_->SetValue("client_status", CharText(client_->client_status));
     panel_->SetValue("organ_flag", CharText(client_->organ_flag));
-    QueryRiskLevel(fund_->Info().fund_account);
+    if (rules_.showsRisk)
+        QueryRiskLevel(fund_->Info().fund_account);
 }
 
 void TAgreementClientForm::QueryRiskLevel(const QString& fundAccount)

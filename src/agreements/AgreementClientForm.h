@@ -23,10 +23,14 @@ class TAgreeModel;
 /// changes or is validated again, and on every reset; the form's choices are then cleared with the panel.
 class TAgreementClientForm : public TBusiForm {
 public:
-    /// Where a form differs in taking a client.
+    /// Where a form differs in taking a client, and the names of its components for the client.
     struct ClientRules {
         int functionNo; ///< the operation, for the gate and the password
-        bool needsSignatureRight;
+        bool needsSignatureRight = false;
+        bool showsRisk = true; ///< the client's risk level in the panel
+        const char* inputLabel = "hlbInput";
+        const char* panelBox = "RzGroupBox1";
+        const char* cancelButton = "hbtnClose";
     };
 
     /// The parts of an operation text, in the order in which it names them.
@@ -81,10 +85,7 @@ protected:
 
     void hbtnCloseClick();
 
-    TZq08SwitchLabel* const hlbInput = Component("hlbInput");
     TZq08IDEdit* const hedInputContent = Component("hedInputContent");
-    QGroupBox* const RzGroupBox1 = Component("RzGroupBox1");
-    TZq08Button* const hbtnClose = Component("hbtnClose");
 
 private:
     bool hedInputContentValidate();
@@ -95,6 +96,7 @@ private:
     void DropClient();
 
     const ClientRules rules_;
+    QGroupBox* const panelBox_ = Component(rules_.panelBox);
     std::unique_ptr<TSysConfigList> config_;
     std::unique_ptr<TFund> fund_;
     std::unique_ptr<TClientInfo> client_;
