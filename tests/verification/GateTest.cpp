@@ -2,6 +2,7 @@
 
 #include "data/ClsFund.h"
 #include "standin/desktop/CardReaderMenu.h"
+#include "verification/ClsIDCardReader.h"
 #include "verification/VerificationGate.h"
 #include "verification/VerificationState.h"
 
@@ -555,6 +556,46 @@ TEST_F(Gate, UnderTheMenuForAChangedCardAnyCardWillDoAndAPhotoProves)
         .Press("btnOk");
     EXPECT_TRUE(CheckClientBusiness(menuForm, nullptr, kSign, nullptr, demo::kVisitor.account, 0));
     EXPECT_THAT(ScanRecords(), ElementsAre("90001:80"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gate, ACardThatTheIdEditReadStandsInTheDialogAtOnce)
+{
+    // As an agreement form takes a client named by identity card.
+    LayCard(demo::kVisitorCard);
+    TZq08IDEdit& edit = *form.hedInputContent;
+    edit.SetMode(static_cast<int>(TZq08IDEdit::Modes().size()) - 1);
+    edit.SetCardReader([&] { return ReadIdCard(form); });
+    edit.OnValidate([&] {
+        return fund.QueryByInput(edit.GetWay(), edit.GetExchange(), kNoBank, edit.text(), true) &&
+               CheckIdCardEntry(form, edit, fund);
+    });
+    bool passed = false;
+    edit.OnSubAccountValidate(
+        [&] { return passed = CheckClientBusiness(form, &edit, kSign, &fund, " ", 0); });
+
+    clerk.Expect(kDialog)
+        .Then([&] {
+            EXPECT_EQ(clerk.Text("lblCheck_Message"), "身份信息校验通过");
+            EXPECT_EQ(clerk.Text("lblBegin"), "2020.01.01");
+            EXPECT_FALSE(clerk.Find("hcmbjudgetype")->isVisible());
+            EXPECT_EQ(clerk.Focused(), "hedPassword");
+        })
+        .Enter("hedPassword", demo::kPassword)
+        .Press("btnOk");
+    edit.setFocus();
+    clerk.Key(Qt::Key_Return);
+    ASSERT_TRUE(edit.CardData());
+    standin::TakeCardOff(desktop.ExecutableFolder());
+    clerk.Key(Qt::Key_Return);
+
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(edit.ResolvedAccount(), demo::kVisitor.account);
+    EXPECT_THAT(counter.Column("SELECT client_id || ':' || id_no FROM uploaded_cards"),
+                ElementsAre("90001:990101198607110124"));
 }
 
 } // namespace
