@@ -160,7 +160,8 @@ void TFrmAgreeSign::hcmbExchTypeChange()
 bool TFrmAgreeSign::hcmbExchTypeValidate()
 {
     ClearAccountChoice();
-    if (!hcmbExchType->HasChoice())
+    // Accounts are those of the taken client; without one there are none to offer.
+    if (!hcmbExchType->HasChoice() || !HasClient())
         return true;
 
     const bool typedProduct = Kind() == AccountKind::Etf;

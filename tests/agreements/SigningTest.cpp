@@ -112,7 +112,8 @@ TEST_F(Signing, NothingIsSentForAClientWhoIsNotTaken)
     clerk.Expect(kPasswordPrompt).Press("btnCancel");
     clerk.Enter("hedInputContent", demo::kIndividual.account);
     EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
-    ChooseSignature();
+    clerk.Choose("hcmbExchType", "Z01");
+    EXPECT_THAT(clerk.Items("hcmbHolder"), IsEmpty());
     clerk.Expect(kNoClient).Dismiss();
     clerk.Press("hbtnSave");
 
