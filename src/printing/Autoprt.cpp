@@ -429,8 +429,12 @@ QByteArray TAutoPrt::FormatField(const VoucherField& field, bool& complete)
     const int precision = TemplateNumber(field.precision);
 
     const TPrtData* variable = Find(field.name);
-    if (!variable)
-        return kind.size() == 1 && QString("BCSDNFIZ").contains(kind) ? QByteArray(width, ' ') : QByteArray();
+    if (!variable) {
+        // An I field is as wide as its length; its width says where the part begins.
+        const int fieldWidth = kind == "I" ? precision : width;
+        return kind.size() == 1 && QString("BCSDNFIZ").contains(kind) ? QByteArray(fieldWidth, ' ')
+                                                                      : QByteArray();
+    }
     const QString value = variable->value;
 
     if (kind == "B") {

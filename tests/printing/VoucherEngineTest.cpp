@@ -96,6 +96,7 @@ TEST_F(VoucherEngine, ExpandsCodesAndFields)
         {"[&account(I,3,4)][&account(-I,7,4)][&account(I,2,2)]", "[CDEF][GH  ][BC]"},
         {"[&count(Z,6)][&count(-Z,6)][&account(Z,3)]", "[000042][420000][ABC]"},
         {"[&count(Q,6)][&missing(C,4)][&Count(-D,2)]", "[][    ][  ]"},
+        {"[&missing(I,3,4)][&missing(-I,9,2)]", "[    ][  ]"},
         {"&count ( d , 4 , 0 , 9 )!", "  42!"},
         {"珅&count(D,3", "珅 42"},
         {"  ┃客户&name(C,6)┃  ", "┃客户张明远┃"},
