@@ -17,6 +17,10 @@ using namespace field;
 constexpr FieldDef kOrganFieldsHeader[] = {kOpBranchNo,  kOperatorNo,   kUserType, kOpPassword15,
                                            kOpStation64, kOpEntrustWay, kMenuId,   kFunctionId,
                                            kBranchNo,    kAuditAction};
+/// The standard header without audit_action.
+constexpr FieldDef kClientFieldsHeader[] = {kOpBranchNo,   kOperatorNo,   kUserType,
+                                            kOpPassword15, kOpStation255, kOpEntrustWay,
+                                            kMenuId,       kFunctionId,   kBranchNo};
 
 SendOptions Options(const TBusiForm& form, bool showError)
 {
@@ -59,7 +63,7 @@ void LoadClientFieldValues(TBusiForm& form, const QString& clientId, THashMap& v
     values.Clear();
     if (reset)
         form.InitBusiFields();
-    Request request(form, kClientFieldsQuery, header::kStandard);
+    Request request(form, kClientFieldsQuery, kClientFieldsHeader);
     request.Str("client_id", 18, clientId).Str("error_pathinfo", 500, "");
     if (request.Send(Options(form, false)) != 0)
         return;

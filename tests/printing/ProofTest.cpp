@@ -152,6 +152,21 @@ TEST_F(Proofs, TheReportModuleGetsLiteralsAndTheClientsFields)
 
     EXPECT_THAT(counter.Functions(), ElementsAre(110002, 148203, 110002, 143011, 200008, 143013));
     EXPECT_EQ(counter.Last(200008).Text("organ_flag"), "0");
+    EXPECT_EQ(
+        counter.Last(143011).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S10=demo8001, "
+        "op_station S64=02-00-5E-10-00-08, op_entrust_way S1=4, function_id I=143011, menu_id I=621899, "
+        "client_id S18=80001, branch_no I=0");
+    EXPECT_EQ(
+        counter.Last(200008).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S64=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=200008, "
+        "branch_no I=0, audit_action S1=0, organ_flag S1=0, field_name S255= ");
+    EXPECT_EQ(
+        counter.Last(143013).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=143013, "
+        "branch_no I=8, client_id S18=80001, error_pathinfo S500=");
     const QString page = RunProgram("pdftotext", {StationFile("Reports\\1507.pdf"), "-"});
     EXPECT_THAT(page, HasText("电子协议签署确认书"));
     EXPECT_THAT(page, HasText("O'Neil 的 #0"));
