@@ -341,8 +341,8 @@ void TYPrinter::SetPaperSize(int length, int width)
     if ((length <= 0 && width <= 0) || !OpenPrinterDevice())
         return;
     const QSizeF current = printer_->pageLayout().pageSize().size(QPageSize::Millimeter) * 10;
-    length = std::clamp(length > 0 ? length : qRound(current.height()), kMinPaper, kMaxPaper);
-    width = std::clamp(width > 0 ? width : qRound(current.width()), kMinPaper, kMaxPaper);
+    length = std::clamp(length != 0 ? length : qRound(current.height()), kMinPaper, kMaxPaper);
+    width = std::clamp(width != 0 ? width : qRound(current.width()), kMinPaper, kMaxPaper);
     jiggleToggle = !jiggleToggle;
     if (jiggle_ && jiggleToggle)
         length += 20;

@@ -304,6 +304,13 @@ TEST_F(LinePrinter, PaperOfTheDriverIsAtLeastFiftyMillimetresAndJiggles)
     EXPECT_EQ(printer.LastPaperSize()->width(), 1500);
     EXPECT_THAT(pdf.opened, ElementsAre("PDF", "PDF", "PDF"));
     EXPECT_THAT(RunProgram("pdftotext", {File("out.pdf"), "-"}), HasText("张明远"));
+
+    // Only a side of 0 keeps what the printer has; a negative one is as short as paper goes.
+    printer.SetJiggle(false);
+    printer.SetPageLength(-400);
+    printer.BeginDoc();
+    printer.EndDoc();
+    EXPECT_EQ(printer.LastPaperSize(), QSize(1500, 500));
 }
 
 TEST_F(LinePrinter, NoPaperSizeLeavesTheDriversAlone)
