@@ -2,6 +2,7 @@
 
 #include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
+#include "controls/ListView.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
@@ -253,4 +254,21 @@ void TAgreementClientForm::hbtnCloseClick()
         ResetInput(false);
     else
         CloseForm();
+}
+
+void FillAgreementList(TZq08ListView& list, const TAgreementList& agreements,
+                       std::span<const AgreementColumn> columns)
+{
+    QList<TZq08ListView::Column> headings{{"协议编号", 130}};
+    for (const AgreementColumn& column : columns)
+        headings.append({column.caption, column.width});
+    list.clear();
+    list.SetColumns(headings);
+
+    for (TAgreement& agreement : agreements) {
+        QStringList cells{agreement.agreement_id};
+        for (const AgreementColumn& column : columns)
+            cells.append(column.cell(agreement));
+        list.AddRow(cells, QVariant::fromValue(&agreement));
+    }
 }

@@ -11,9 +11,25 @@
 
 #include <QGroupBox>
 
+#include <functional>
 #include <memory>
+#include <span>
 
 class TAgreeModel;
+class TAgreement;
+class TAgreementList;
+class TZq08ListView;
+
+/// A column of a list of agreements, and what it shows of each.
+struct AgreementColumn {
+    const char* caption;
+    int width;
+    std::function<QString(const TAgreement&)> cell;
+};
+
+/// One row for each agreement, which the row carries; the first column shows its agreement_id.
+void FillAgreementList(TZq08ListView& list, const TAgreementList& agreements,
+                       std::span<const AgreementColumn> columns);
 
 /// What the agreement forms of a client share: taking the client in the ID edit through the verification
 /// gate and the password, the client panel, the client's risk level, the cancel button, the template

@@ -412,6 +412,12 @@ bool TAgreementList::Load(const QString& agreementId, const QString& clientId, c
     return !IsEmpty();
 }
 
+bool TAgreementList::LoadSigned(const QString& clientId, const QString& fundAccount)
+{
+    constexpr int kAnyEndDate = 29999999;
+    return Load(" ", clientId, fundAccount, " ", " ", " ", ' ', 0, kAnyEndDate, '0', " ", " ", false, {});
+}
+
 int TAgreementList::AddAndSign(TAgreement agreement, const QString& operationText)
 {
     return Add(std::move(agreement)).Sign(operationText);

@@ -178,6 +178,10 @@ public:
               int beginDate, int endDate, char signStatus, const QString& position, const QString& branchList,
               bool nextPage, const QString& subType);
 
+    /// The first page of a fund account's signed agreements, as the forms that correct and cancel them list
+    /// them: only the first page is shown.
+    bool LoadSigned(const QString& clientId, const QString& fundAccount);
+
     TAgreement& GetAgreement(int index) const { return At(index); }
     /// Appends the agreement, then signs it. It stays in the list, signed or not.
     int AddAndSign(TAgreement agreement, const QString& operationText);

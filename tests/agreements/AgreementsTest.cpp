@@ -1,4 +1,6 @@
+#include "agreements/AgreementClientForm.h"
 #include "agreements/ClsAgree.h"
+#include "controls/ListView.h"
 #include "host/Tools.h"
 #include "support/Desk.h"
 
@@ -243,6 +245,32 @@ TEST_F(Agreements, CorrectionAndCancellationChangeOnlyASignedAgreementOfTheClien
     EXPECT_THAT(counter.Column("SELECT remark FROM agreements WHERE remark = '不应记录'"), IsEmpty());
     EXPECT_THAT(counter.Column("SELECT business_flag FROM agreement_journal ORDER BY serial_no"),
                 ElementsAre("1508", "1509"));
+}
+
+TEST_F(Agreements, TheSignedAgreementsOfAnAccountAreListedOneRowEach)
+{
+    AddAgreements(120);
+    ASSERT_TRUE(list.LoadSigned(demo::kIndividual.id, demo::kIndividual.account));
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_EQ(list.GetAgreement(0).agreement_id, demo::kSignedAgreement);
+    EXPECT_THAT(counter.Last(kQuery).Dump(), HasText("agree_type S1= , begin_date I=0, end_date I=29999999, "
+                                                     "sign_status S1=0, position_str S32= "));
+
+    TZq08ListView view(nullptr);
+    const AgreementColumn columns[] = {
+        {"签署日期", 80, [](const TAgreement& a) { return QString::number(a.sign_date); }},
+        {"备注", 120, [](const TAgreement& a) { return a.remark; }},
+    };
+    FillAgreementList(view, list, columns);
+    FillAgreementList(view, list, columns);
+    ASSERT_EQ(view.topLevelItemCount(), 100);
+    EXPECT_EQ(view.headerItem()->text(0), "协议编号");
+    EXPECT_EQ(view.headerItem()->text(2), "备注");
+    const QTreeWidgetItem* first = view.topLevelItem(0);
+    EXPECT_EQ(QStringList({first->text(0), first->text(1), first->text(2)}),
+              QStringList({demo::kSignedAgreement, "20261210", "柜台签署"}));
+    view.setCurrentItem(view.topLevelItem(1));
+    EXPECT_EQ(view.SelectedObject<TAgreement>(), &list.GetAgreement(1));
 }
 
 TEST_F(Agreements, TheJournalGivesAnOperationWithItsAgreementForTheProof)
