@@ -230,6 +230,36 @@ TEST_F(Signing, AWealthAccountOpeningNeedsNoAccountAtTheTa)
     EXPECT_EQ(counter.Last(kSign).Text("agency_no"), "C01");
 }
 
+TEST_F(Signing, ATypedAccountAndABankWealthAccountAreSignedFor)
+{
+    Take(demo::kIndividual);
+    clerk.Choose("hcmbExchType", "G01");
+    clerk.Enter("hedg01acct", "OTC0001");
+    clerk.Choose("hcmbAgreeType", "G");
+    clerk.Choose("hcmbModel", "场外账户服务协议");
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    SentRequest sign = counter.Last(kSign);
+    EXPECT_EQ(QStringList({sign.Text("sdc_account"), sign.Text("trans_account"), sign.Text("agency_no")}),
+              QStringList({"OTC0001", "OTC0001", " "}));
+
+    Take(demo::kIndividual);
+    clerk.Choose("hcmbExchType", "S01");
+    clerk.Choose("HcmbTaNo", demo::kBankWealthTa);
+    EXPECT_THAT(clerk.Items("hcmbHolder"), ElementsAre("YH0000000001"));
+    clerk.Choose("hcmbAgreeType", "1");
+    clerk.Choose("hcmbProdCode", "YH0001");
+    clerk.Choose("hcmbModel", "青川天天利购买协议");
+    clerk.Choose("hcmbRisk", "a");
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    sign = counter.Last(kSign);
+    EXPECT_EQ(QStringList({sign.Text("sdc_account"), sign.Text("trans_account"), sign.Text("agency_no"),
+                           sign.Text("prod_code")}),
+              QStringList({"YH0000000001", "YH0000000001", "B01", "YH0001"}));
+    EXPECT_EQ(Signed(demo::kIndividual).size(), 3);
+}
+
 TEST_F(Signing, ChoicesOfAnotherAccountTypeOrTaGoWithIt)
 {
     Take(demo::kIndividual);
