@@ -220,6 +220,21 @@ TEST_F(Proofs, AReportShowsEveryValueAsItWasAndATextOnlyAsATextExceptOnItsOwnLin
     EXPECT_EQ(blank, " ");
 }
 
+TEST_F(Proofs, AKnownOrganFlagIsTakenAndAFailedFieldListAddsNoClientField)
+{
+    SetIni("Trade\\Data\\zudodoz20.ini", "SUB_PUBLIC", "FASTREPORT_PRINT", "1");
+    counter.Fail(200008, Fault::CounterError);
+    clerk.Expect(CounterProbe::kInjectedText).Dismiss();
+    VariableProof report(form);
+    report.variables = {{"client_id", "80001"}, {"organ_flag", "0"}};
+    report.Print(1507, "电子协议签署");
+
+    EXPECT_THAT(counter.Functions(), ElementsAre(200008, 143013));
+    const QString page = RunProgram("pdftotext", {"-layout", StationFile("Reports\\1507.pdf"), "-"});
+    EXPECT_THAT(page, HasText("【电子协议签署】")) << "the report prints all the same";
+    EXPECT_THAT(page, Not(HasText("13900008000")));
+}
+
 TEST_F(Proofs, TextFirstPrintsTheReportWhenTheTypeHasNoTemplate)
 {
     SetIni("Trade\\Data\\zudodoz20.ini", "SUB_PUBLIC", "FASTREPORT_PRINT", "2");
