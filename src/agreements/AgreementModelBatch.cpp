@@ -197,10 +197,11 @@ bool TFrmAgreementModelBatch::OpenWorkbook(const QString& path, Sheet& sheet)
         sheet.columns[column] = static_cast<int>(found);
     }
 
-    // Every row counts here, processed or not; a row without a title is no template of any title.
+    // Every row counts here, processed or not; a row without a title is no template of any title. Titles
+    // that differ only in letter case are one title, as the workbook's queries compare them.
     QSet<QString> titles;
     for (int row = 1; row < sheet.cells.rows.size(); ++row) {
-        const QString title = sheet.Text(row, kTitle);
+        const QString title = sheet.Text(row, kTitle).toCaseFolded();
         if (title.isEmpty())
             continue;
         if (titles.contains(title)) {

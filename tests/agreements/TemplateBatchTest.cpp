@@ -237,6 +237,10 @@ TEST_F(TemplateBatch, AWorkbookThatCannotBeImportedSendsNothing)
              WriteWorkbook({Add("同名", "1", "Z01"), With(Add("同名", "3", "Z01"), "数据处理", "Y")});
          },
          "excel文件中存在同一个模板，请核对后重新导入!"},
+        {[&] {
+             WriteWorkbook({Add("ETF约定书", "1", "Z01"), Add("etf约定书", "3", "Z01")});
+         },
+         "excel文件中存在同一个模板，请核对后重新导入!"},
         {[&] { WriteWorkbook({Add("缺列", "1", "Z01")}, kHeader.mid(0, 14)); },
          "excel导入模板格式错误，请核对后重新导入!"},
         {[&] { WriteFile(workbook, QByteArray("这不是工作簿").repeated(100)); },
