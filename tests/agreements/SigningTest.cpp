@@ -311,6 +311,17 @@ TEST_F(Signing, AProofThatFailsStillClearsTheSignedEntry)
     ExpectCleared();
 }
 
+TEST_F(Signing, ASupervisorApprovesAtTheCounterBeforeTheSigning)
+{
+    Take(demo::kFaceReviewed);
+    ChooseSignature();
+    clerk.Expect("临柜复核").Enter("hedPassword", demo::kSupervisorPassword).Key(Qt::Key_Return);
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(Signed(demo::kFaceReviewed), ElementsAre(demo::kSignatureTemplate));
+    EXPECT_THAT(counter.Column("SELECT op_content FROM face_reviews"), ElementsAre(HasText("客户号：80009")));
+}
+
 TEST_F(Signing, AFurtherReviewLevelEndsWithoutProofAndClears)
 {
     Take(demo::kBackOfficeReviewed);
