@@ -93,6 +93,7 @@ protected:
     const QString& RiskLevel() const { return riskLevel_; }
     int RiskLevelValue() const;
     TfrmClientInfoView& Panel() const { return *panel_; }
+    TSysConfigList& Config() const { return *config_; }
 
     /// Saves the template's file where the operator chooses.
     void DownloadTemplate(const TAgreeModel* model, const QString& dialogName);

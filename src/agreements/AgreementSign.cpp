@@ -4,6 +4,7 @@
 #include "data/ClsProdArg.h"
 #include "data/ClsStkHolder.h"
 #include "data/clsSecumAcct.h"
+#include "host/AgreementFunc.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kSign = 148202;
 constexpr int kTrustAccounts = 159100;
 constexpr int kBankWealthAccounts = 159300;
 constexpr int kFundCompanyRuleConfig = 213;
@@ -58,7 +58,8 @@ void ShowWarning(const QString& text)
 } // namespace
 
 TFrmAgreeSign::TFrmAgreeSign(QWidget* owner)
-    : TAgreementClientForm("AgreementSign", owner, {.functionNo = kSign, .needsSignatureRight = true})
+    : TAgreementClientForm("AgreementSign", owner,
+                           {.functionNo = agreement_function::kSign, .needsSignatureRight = true})
 {
     Connect(hcmbExchType, &TZq08ComboBox::Changed, this, &TFrmAgreeSign::hcmbExchTypeChange);
     hcmbExchType->OnValidate([this] { return hcmbExchTypeValidate(); });
@@ -81,8 +82,7 @@ TFrmAgreeSign::~TFrmAgreeSign()
 void TFrmAgreeSign::InitForm()
 {
     TAgreementClientForm::InitForm();
-    config_ = std::make_unique<TSysConfigList>(*this);
-    if (!config_->GetCharConfig(kFundCompanyRuleConfig, fundCompanyRule_))
+    if (!Config().GetCharConfig(kFundCompanyRuleConfig, fundCompanyRule_))
         fundCompanyRule_ = '0';
 
     agreements_ = std::make_unique<TAgreementList>(*this);

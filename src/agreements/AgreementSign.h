@@ -86,7 +86,6 @@ private:
     TZq08Button* const BtnDownload = Component("BtnDownload");
     TZq08Button* const hbtnSave = Component("hbtnSave");
 
-    std::unique_ptr<TSysConfigList> config_;
     std::unique_ptr<TAgreementList> agreements_;
     std::unique_ptr<TAgreeModelList> models_;
     std::unique_ptr<TStkHolder> holders_;
