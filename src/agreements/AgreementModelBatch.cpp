@@ -187,10 +187,14 @@ bool TFrmAgreementModelBatch::OpenWorkbook(const QString& path, Sheet& sheet)
     sheet.path = path;
     sheet.cells = workbook->sheets.first();
 
+    // A column is known by its name in any letter case, as "ta名称".
     const QStringList header = sheet.cells.rows.value(0);
     for (int column = 0; column < kColumnCount; ++column) {
-        const qsizetype found = header.indexOf(kColumnNames[column]);
-        if (found < 0) {
+        const auto named = [&](const QString& name) {
+            return name.compare(kColumnNames[column], Qt::CaseInsensitive) == 0;
+        };
+        const qsizetype found = std::find_if(header.begin(), header.end(), named) - header.begin();
+        if (found == header.size()) {
             MsgBox("excel导入模板格式错误，请核对后重新导入!", "提示", box::kIconInformation);
             return false;
         }

@@ -259,6 +259,17 @@ TEST_F(TemplateBatch, AWorkbookThatCannotBeImportedSendsNothing)
     }
 }
 
+TEST_F(TemplateBatch, AColumnIsKnownByItsNameInAnyLetterCase)
+{
+    QStringList header = kHeader;
+    header[header.indexOf("TA名称")] = "ta名称";
+    WriteWorkbook({With(Add("银行理财协议", "1", "S01", {}, "YH0002"), "ta名称", "YH1")}, header);
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(1));
+    EXPECT_EQ(Trim(results[0].value(kNote)), "OK");
+    EXPECT_EQ(Stored(results[0].value(kNumber), "prodta_no"), "YH1");
+}
+
 TEST_F(TemplateBatch, ModifyAndDeleteWorkOnTheCountersTemplate)
 {
     counter.Sql("UPDATE agree_models SET as_name = 'svr2', agree_sub_type = '03' WHERE agree_model_no = :n",
