@@ -213,6 +213,11 @@ void TAgreementClientForm::ShowDate(TDateEdit& edit, int date)
     edit.SetDate(TryIntToDate(date));
 }
 
+int TAgreementClientForm::DateToStore(const TDateEdit& edit, int stored)
+{
+    return edit.Date().isValid() ? DateToInt(edit.Date()) : stored;
+}
+
 void TAgreementClientForm::DownloadTemplate(const TAgreeModel* model, const QString& dialogName)
 {
     if (!model) {

@@ -67,6 +67,8 @@ public:
     static void ResetDates(TDateEdit& begin, TDateEdit& end);
     /// A stored YYYYMMDD date; one that is no date leaves the edit empty.
     static void ShowDate(TDateEdit& edit, int date);
+    /// What the edit holds as YYYYMMDD; the stored date, as it was, while the edit is empty.
+    static int DateToStore(const TDateEdit& edit, int stored);
 
 protected:
     TAgreementClientForm(const QString& unit, QWidget* owner, const ClientRules& rules);

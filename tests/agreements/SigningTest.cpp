@@ -472,7 +472,7 @@ TEST(SigningRules, WithoutTheProductSubsystemThereIsNoProductAccountTypeNorTa)
     EXPECT_THAT(desk.counter.Requests(161101), IsEmpty());
 }
 
-TEST(SigningDates, AYearAfterTheLeapDayIsTheLastOfFebruary)
+TEST(SigningDates, AYearAfterTheLeapDayIsTheLastOfFebruaryAndAStoredNonDateStays)
 {
     EXPECT_EQ(TAgreementClientForm::OneYearAfter({2028, 2, 29}), QDate(2029, 2, 28));
     EXPECT_EQ(TAgreementClientForm::OneYearAfter({2026, 12, 29}), QDate(2027, 12, 29));
@@ -482,6 +482,9 @@ TEST(SigningDates, AYearAfterTheLeapDayIsTheLastOfFebruary)
     EXPECT_EQ(stored.Date(), QDate(2026, 12, 31));
     TAgreementClientForm::ShowDate(stored, 20261399);
     EXPECT_FALSE(stored.Date().isValid());
+    EXPECT_EQ(TAgreementClientForm::DateToStore(stored, 20261399), 20261399);
+    stored.SetDate({2027, 3, 1});
+    EXPECT_EQ(TAgreementClientForm::DateToStore(stored, 20261399), 20270301);
 }
 
 } // namespace
