@@ -245,9 +245,9 @@ bool TAutoPrt::ProbeReport(int proofType)
         return false;
     IReport* report = nullptr;
     IReportVariables* variables = nullptr;
-    if (!initReport(QByteArray::number(proofType).constData(), &report, &variables))
-        return false;
-    const bool found = variables != nullptr;
+    // A refusal may still have handed out references, and the module its state: both go back either way.
+    const bool found =
+        initReport(QByteArray::number(proofType).constData(), &report, &variables) && variables;
     if (variables)
         variables->Release();
     if (report)
