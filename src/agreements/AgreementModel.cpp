@@ -14,7 +14,6 @@
 
 #include <QCursor>
 #include <QMenu>
-#include <QScopeGuard>
 
 namespace {
 
@@ -192,11 +191,14 @@ void TFrmAgreeModel::hbb_batchClick()
     const QString workbook = AskOpenFileName("dlgOpen", kWorkbookChoice);
     if (workbook.isEmpty())
         return;
-    const auto searchAgain = qScopeGuard([this] { BtnSearchClick(); });
-    TFrmAgreementModelBatch batch(*this, productSubsystem_);
-    batch.LoadSettings();
-    batch.ImportWorkbook(workbook);
-    batch.ShowModal();
+    {
+        TFrmAgreementModelBatch batch(*this, productSubsystem_);
+        batch.LoadSettings();
+        batch.ImportWorkbook(workbook);
+        batch.ShowModal();
+    }
+    // Not from a scope guard: a search that raises there would end the program instead of being reported.
+    BtnSearchClick();
 }
 
 void TFrmAgreeModel::hbb_ExampleClick()

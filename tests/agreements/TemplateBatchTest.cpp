@@ -333,6 +333,21 @@ TEST_F(TemplateBatch, AFailedSendIsNotedWithItsOwnText)
     EXPECT_EQ(Marks(), QStringList({"N", "Y"}));
 }
 
+TEST_F(TemplateBatch, AFailureOfTheSearchAfterwardsIsReported)
+{
+    WriteWorkbook({Add("甲协议", "1", "Z01")});
+    clerk.Expect("打开").ChooseFile(workbook);
+    clerk.Expect(kImporting)
+        .Then([&] {
+            counter.Sql("UPDATE agree_models SET update_date = '无日期' WHERE agree_model_no = :n",
+                        {{"n", kInactive}});
+        })
+        .Press("hbb_close");
+    clerk.Expect("不是有效的整数").Dismiss();
+    clerk.Press("hbb_batch");
+    EXPECT_THAT(counter.Requests(kMaintain), SizeIs(1));
+}
+
 TEST_F(TemplateBatch, TheExampleCanBeImportedAgain)
 {
     const QString example = local.filePath("范例.xls");
