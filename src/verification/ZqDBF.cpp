@@ -258,7 +258,11 @@ bool TZqDBF::ReadHeader()
     const QByteArray header = file_->read(kHeaderSize);
     if (header.size() != kHeaderSize)
         return false;
-    header_ = header;
+    // An open table keeps the layout that its fields were laid out by: only the count of records moves.
+    if (fields_.empty())
+        header_ = header;
+    else
+        std::copy_n(header.constData() + 4, 4, header_.data() + 4);
     return true;
 }
 

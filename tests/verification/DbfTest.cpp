@@ -189,3 +189,31 @@ TEST_F(Dbf, ARecordThatAnotherWriterAppendedIsFoundAndNoneBeyondIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dbf, AHeaderSpoiledWhileTheTableIsOpenMovesNoRecord)
+{
+    ASSERT_TRUE(CreateDBF(Table(), {"name|C|4", "n|N|3"}));
+    TZqDBF table;
+    table.SetFileName(Table());
+    table.Open();
+    table.Append();
+    table.GetField(1).SetAsInteger(7);
+    table.Post();
+
+    // Another program writes a record length of 2 over the 8 that the fields need.
+    QByteArray bytes = ReadFile(Table());
+    bytes[10] = 2;
+    WriteFile(Table(), bytes);
+    table.Append();
+    table.GetField(1).SetAsInteger(42);
+    table.Post();
+    table.Go(2);
+    table.GetField(1).SetAsInteger(43);
+    table.Close();
+
+    EXPECT_EQ(ReadBack(Table()).split('\n', Qt::SkipEmptyParts).mid(1), QStringList({"''|7", "''|42"}));
+}
+
+} // namespace
