@@ -1,5 +1,7 @@
 #include "platform/Boxes.h"
 
+#include "platform/Guard.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -120,7 +122,10 @@ QWidget* DialogParent()
 int RunModal(QDialog& dialog)
 {
     const QPointer<QWidget> previous = DialogParent();
-    const int result = dialog.exec();
+    const int result = [&] {
+        const ModalLoop loop;
+        return dialog.exec();
+    }();
     if (previous && previous->isVisible()) {
         // The window system activates it too, but only later; the caller may need the focus at once.
         previous->activateWindow();

@@ -9,18 +9,33 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <climits>
 #include <deque>
+#include <vector>
 
 namespace {
 
-bool handlerRunning = false;
 bool operationWaiting = false;
+
+/// For each modal window's event loop, the outermost first: whether one of its handlers is running.
+std::vector<char> handlerRunning{false};
+
+constexpr std::size_t kEveryLoop = SIZE_MAX;
 
 struct DeferredAction {
     QPointer<QObject> context;
     std::function<void()> run;
+    std::size_t loop; ///< whose handlers it waits for; kEveryLoop for all
 };
 using DeferredActions = std::deque<DeferredAction>;
+
+bool MayRun(const DeferredAction& action)
+{
+    if (action.loop == kEveryLoop)
+        return !IsHandlerRunning();
+    return !handlerRunning[std::min(action.loop, handlerRunning.size() - 1)];
+}
 
 void Report(const QString& message)
 {
@@ -48,12 +63,24 @@ bool RunAndReport(const std::function<void()>& handler)
 void RunDeferredActions()
 {
     auto& actions = ModuleObject<DeferredActions>();
-    while (!actions.empty()) {
-        const DeferredAction action = std::move(actions.front());
-        actions.pop_front();
+    for (auto next = actions.begin(); next != actions.end();) {
+        if (!MayRun(*next)) {
+            ++next;
+            continue;
+        }
+        const DeferredAction action = std::move(*next);
+        actions.erase(next);
         if (action.context)
             RunAndReport(action.run);
+        // What ran may have changed the queue.
+        next = actions.begin();
     }
+}
+
+void Defer(QObject* context, std::function<void()> action, std::size_t loop)
+{
+    ModuleObject<DeferredActions>().push_back({context, std::move(action), loop});
+    RunDeferredActions();
 }
 
 /// Drops the operator's input, except for a modal window that opens during the wait and must be answered.
@@ -98,10 +125,11 @@ private:
 
 bool RunGuarded(const std::function<void()>& handler)
 {
-    const bool outer = std::exchange(handlerRunning, true);
+    const std::size_t loop = handlerRunning.size() - 1;
+    const bool outer = std::exchange(handlerRunning[loop], true);
     const bool completed = RunAndReport(handler);
-    handlerRunning = outer;
-    if (!handlerRunning)
+    handlerRunning[loop] = outer;
+    if (!outer)
         RunDeferredActions();
     return completed;
 }
@@ -122,12 +150,29 @@ bool IsOperationWaiting()
 
 bool IsHandlerRunning()
 {
-    return handlerRunning;
+    return std::find(handlerRunning.begin(), handlerRunning.end(), true) != handlerRunning.end();
 }
 
 void WhenHandlersReturn(QObject* context, std::function<void()> action)
 {
-    ModuleObject<DeferredActions>().push_back({context, std::move(action)});
-    if (!handlerRunning)
-        RunDeferredActions();
+    Defer(context, std::move(action), kEveryLoop);
+}
+
+void WhenModalHandlersReturn(QObject* context, std::function<void()> action)
+{
+    Defer(context, std::move(action), handlerRunning.size() - 1);
+}
+
+ModalLoop::ModalLoop()
+{
+    handlerRunning.push_back(false);
+}
+
+ModalLoop::~ModalLoop()
+{
+    // Whatever still waits for this loop's handlers now waits for those of the loop below.
+    handlerRunning.pop_back();
+    for (DeferredAction& action : ModuleObject<DeferredActions>())
+        action.loop =
+            action.loop == kEveryLoop ? kEveryLoop : std::min(action.loop, handlerRunning.size() - 1);
 }

@@ -22,6 +22,19 @@ bool IsHandlerRunning();
 /// Runs `action` now, or else as soon as every running handler has returned, if `context` still exists.
 void WhenHandlersReturn(QObject* context, std::function<void()> action);
 
+/// As WhenHandlersReturn, but waits only for the handlers of the innermost modal window: a dialog can act
+/// once its own handler has returned, while the handler that opened it is still waiting for it to end.
+void WhenModalHandlersReturn(QObject* context, std::function<void()> action);
+
+/// Stands for the event loop of one modal window while it runs.
+class ModalLoop {
+public:
+    ModalLoop();
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+};
+
 /// Connects a signal to a handler without arguments: a member function of `receiver`, or any callable.
 /// The handler runs guarded, and not at all while another operation waits.
 template <class Sender, class Signal, class Receiver, class Handler>

@@ -326,7 +326,7 @@ bool TframeQPASS::hedPasswordValidate()
             ShowMessage("密码校验通过！", true);
         return true;
     }
-    WhenHandlersReturn(this, [this] { btnOkClick(); });
+    WhenModalHandlersReturn(this, [this] { btnOkClick(); });
     return true;
 }
 
