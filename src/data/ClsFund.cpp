@@ -6,6 +6,8 @@
 #include "platform/Boxes.h"
 #include "platform/Text.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int kSubAccountSendTimeout = 5000;
@@ -107,6 +109,8 @@ bool TFund::QueryByInput(char way, const QString& exchange, const QString& bankN
         return false;
     }
 
+    // An answer that cannot be read must not leave the previous client current.
+    auto unreadable = qScopeGuard([this] { ClearClient(); });
     const Row row = form_.Answer().First();
     TFundAccountInfo info = info_;
     ReadInto(info, row, kLookupFields);
@@ -114,6 +118,7 @@ bool TFund::QueryByInput(char way, const QString& exchange, const QString& bankN
     const int sysNode = row.Int("sysnode_id");
     const QString sysnodeVersion = row.Text("sysnode_version");
     const QString infoStr = row.Text("info_str");
+    unreadable.dismiss();
 
     info_ = info;
     fundAccount_ = fundAccount;

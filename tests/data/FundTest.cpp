@@ -94,6 +94,16 @@ TEST_F(Fund, AFailedLookupLeavesTheFormWithoutAClient)
     EXPECT_EQ(form.GetCommonInfo().ClientId, "");
 }
 
+TEST_F(Fund, AnAnswerThatCannotBeReadLeavesNoClientCurrent)
+{
+    ASSERT_TRUE(Query('1', "1", demo::kIndividual.account));
+    counter.Answer(144029, {{"fund_account", "client_id"}, {{demo::kVisitor.account, demo::kVisitor.id}}});
+
+    EXPECT_ANY_THROW(Query('1', "1", demo::kVisitor.account));
+    EXPECT_EQ(form.GetCommonInfo().FundAccount, "");
+    EXPECT_EQ(form.GetCommonInfo().ClientId, "");
+}
+
 TEST_F(Fund, NoticesAreShownWhenTheClientHasThem)
 {
     clerk.Expect("客户公告信息")
