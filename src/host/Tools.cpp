@@ -93,7 +93,8 @@ QString IfThenStr(bool condition, const QString& whenTrue, const QString& whenFa
 
 char FirstChar(QStringView text)
 {
-    return text.isEmpty() ? '\0' : ToGbk(text.left(1)).at(0);
+    const QByteArray first = ToGbk(text.left(1));
+    return first.isEmpty() ? '\0' : first.at(0);
 }
 
 QString VarToStrZ(const QVariant& value)
