@@ -175,6 +175,9 @@ TOpenScan* TOpenScanList::FindByImageNo(const QString& imageNo) const
 
 bool TOpenScanList::PrepareScan(TOpenScan& image)
 {
+    // An image that the archive listed takes its client number from the counter's row.
+    if (image.LocalFile.isEmpty() && !IsSafeFileName(image.client_id))
+        return false;
     if (!image.GetImageConfig()) {
         InformationDialog(kNoConfig);
         return false;

@@ -103,6 +103,25 @@ TEST_F(Archive, AScanReplacesAStaleFileAndAnUnsafeNumberNamesNone)
     EXPECT_FALSE(images.ScanImage("77", TOpenScanList::kVerificationScan));
 }
 
+TEST_F(Archive, AClientNumberThatAnArchiveRowGivesNamesNoFile)
+{
+    const QString elsewhere = StationFile("Data") + "/elsewhere80.jpg";
+    WriteFile(elsewhere, "kept");
+    counter.Answer(703034, standin::Table::Of({{"image_no", "80"},
+                                               {"image_set", "1"},
+                                               {"client_id", "../../../Data/elsewhere"},
+                                               {"up_flag", "0"},
+                                               {"branch_no", 9},
+                                               {"efile_dir", ""},
+                                               {"file_path", ""},
+                                               {"file_md5", ""},
+                                               {"password_flag", "0"}}));
+    images.LoadClientImages("80");
+    ASSERT_NE(images.FindByImageNo("80"), nullptr);
+    EXPECT_FALSE(images.ScanImage("80", TOpenScanList::kVerificationScan));
+    EXPECT_EQ(ReadFile(elsewhere), "kept");
+}
+
 /// A station whose archive module nobody has loaded yet.
 using NewArchive = FormTest;
 
