@@ -2,6 +2,7 @@
 
 #include "controls/Animation.h"
 #include "controls/Button.h"
+#include "controls/CheckCombo.h"
 #include "controls/ComboBox.h"
 #include "controls/DateEdit.h"
 #include "controls/Edit.h"
@@ -38,6 +39,7 @@ QWidget* CreateControl(const QString& className, QWidget* parent)
     return CreateOneOf<TAnimate,          //
                        TDateEdit,         //
                        TZq08Button,       //
+                       TZq08CheckCombo,   //
                        TZq08ComboBox,     //
                        TZq08Edit,         //
                        TZq08IDEdit,       //
