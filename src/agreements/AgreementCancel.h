@@ -1,0 +1,19 @@
+#pragma once
+
+#include "agreements/AgreementUpdate.h"
+
+/// The counter operator cancels an agreement that a client signed, with a remark.
+class TFrmAgreementCancel : public TSignedAgreementForm {
+public:
+    static constexpr int kMenuId = 621804;
+
+    explicit TFrmAgreementCancel(QWidget* owner);
+    ~TFrmAgreementCancel() override;
+
+protected:
+    std::vector<AgreementColumn> Columns(const TDictionaryService& dictionary,
+                                         const QStringList& funds) const override;
+
+private:
+    void hbtnSaveClick();
+};

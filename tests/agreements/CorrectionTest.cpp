@@ -1,0 +1,264 @@
+#include "host/Tools.h"
+#include "platform/Gbk.h"
+#include "support/Desk.h"
+
+#include <QTemporaryDir>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int kCorrect = 148204;
+constexpr const char* kPasswordPrompt = "的交易密码";
+constexpr const char* kNoClient = "未取到客户资产账号，不允许操作！";
+constexpr const char* kChooseAgreement = "请选择客户电子协议！";
+
+class Correction : public DeskTest {
+protected:
+    Correction()
+    {
+        SetIni("Trade\\uservouc.ini", "VOUC_AGREE_UPDATE", "SHOW", "0");
+        clerk.Whenever("服务评价器").Press("btnLevel1");
+    }
+
+    void Take(const demo::Client& client)
+    {
+        clerk.Expect(kPasswordPrompt)
+            .Then([&] { clerk.Type("hedPassword", demo::kPassword); })
+            .Press("btnOk");
+        clerk.Enter("hedInputContent", client.account);
+    }
+
+    /// A signed agreement of kIndividual's first account; `values` sets columns of its own.
+    void AddAgreement(const QString& id, const QString& values)
+    {
+        counter.Sql(
+            "INSERT INTO agreements (agreement_id, client_id, fund_account, sdc_account, acct_exch_type, "
+            "agree_model_no, agree_type, sub_risk_flag, risk_level, csfc_begin_date, csfc_end_date, "
+            "sign_status, sign_date, init_date, branch_no, remark) "
+            "VALUES (:id, '80001', '100001', '100001', 'Z01', :model, '3', 'a', 3, 20261220, 20271220, "
+            "'0', 20261220, 20261220, 8, '')",
+            {{"id", id}, {"model", demo::kSignatureTemplate}});
+        if (!values.isEmpty())
+            counter.Sql("UPDATE agreements SET " + values + " WHERE agreement_id = :id", {{"id", id}});
+    }
+
+    QString Stored(const QString& columns, const QString& id)
+    {
+        return counter.Column("SELECT " + columns + " FROM agreements WHERE agreement_id = :id", {{"id", id}})
+            .value(0);
+    }
+
+    QString ExpectProof()
+    {
+        clerk.Expect("电子协议补签成功!").Dismiss();
+        clerk.Expect("输出到文件:").Enter("edtFileName", proofs.filePath("proof.txt"));
+        return proofs.filePath("proof.txt");
+    }
+
+    void ExpectCleared()
+    {
+        EXPECT_EQ(clerk.Text("hedInputContent"), "");
+        EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
+        EXPECT_THAT(clerk.Rows("lvAgree"), IsEmpty());
+        EXPECT_EQ(clerk.Text("hcmbExchType"), "");
+        EXPECT_EQ(clerk.Focused(), "hedInputContent");
+    }
+
+    TBusiForm& form = Open("FrmAgreementUpdate");
+    QTemporaryDir proofs;
+};
+
+TEST_F(Correction, CorrectsTheSelectedAgreementPrintsTheProofAndWaitsForTheNext)
+{
+    clerk.Screenshot("correction-waiting");
+    Take(demo::kIndividual);
+    // The cancelled agreement is not listed.
+    EXPECT_THAT(clerk.Rows("lvAgree"),
+                ElementsAre(QStringList({demo::kSignedAgreement, "20261210", "资产账户", "100001", " ",
+                                         "电子签名约定书", "电子签名约定书", "已签署电子版", "20261210",
+                                         "20271210", "柜台签署", ""})));
+    clerk.Expect(kChooseAgreement).Dismiss();
+    clerk.Press("hbtnSave");
+
+    clerk.SelectRow("lvAgree", 0);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "Z01|资产账户");
+    EXPECT_EQ(clerk.Text("hcmbHolder"), "100001");
+    EXPECT_EQ(clerk.Text("hcmbAgreeType"), "3|电子签名约定书");
+    EXPECT_EQ(clerk.Text("hcmbModel"), "电子签名约定书");
+    EXPECT_EQ(clerk.Text("hcmbRisk"), "a|已签署电子版");
+    EXPECT_EQ(clerk.Text("hedRemark"), "柜台签署");
+    EXPECT_TRUE(clerk.Find("BtnDownload")->isEnabled());
+    EXPECT_FALSE(clerk.Find("hcmbModel")->isEnabled());
+
+    clerk.Choose("hcmbRisk", "b");
+    clerk.Find<TDateEdit>("dtpEnddate")->SetDate({2028, 2, 29});
+    clerk.Enter("hedRemark", "客户补正");
+    clerk.Screenshot("correction-selected");
+    const QString proof = ExpectProof();
+    clerk.Press("hbtnSave");
+
+    EXPECT_EQ(
+        Stored("sub_risk_flag || risk_level || csfc_begin_date || csfc_end_date || remark || sign_status",
+               demo::kSignedAgreement),
+        "b32026121020280229客户补正0");
+    EXPECT_EQ(counter.Requests(121000).last().Text("op_content"),
+              "电子协议补签，客户号：80001  客户姓名：张明远  资产账号：100001  账户类别：  账户类别：  "
+              "签署协议：电子签名约定书 是否签署风险揭示书：已签署纸质版 ");
+    const QString serial =
+        counter.Column("SELECT serial_no FROM agreement_journal WHERE business_flag = 1508").value(0);
+    EXPECT_THAT(FromGbk(ReadFile(proof)), HasText(serial));
+    ExpectCleared();
+}
+
+TEST_F(Correction, NothingIsSentForAClientWhoIsNotTaken)
+{
+    clerk.Expect(kPasswordPrompt).Press("btnCancel");
+    clerk.Enter("hedInputContent", demo::kIndividual.account);
+    EXPECT_THAT(clerk.Rows("lvAgree"), IsEmpty());
+    clerk.Expect(kNoClient).Dismiss();
+    clerk.Press("hbtnSave");
+
+    // Another input typed: the agreement shown went with the client.
+    Take(demo::kIndividual);
+    clerk.SelectRow("lvAgree", 0);
+    clerk.Type("hedInputContent", demo::kInstitution.account);
+    EXPECT_THAT(clerk.Rows("lvAgree"), IsEmpty());
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "");
+    clerk.Expect(kPasswordPrompt).Press("btnCancel");
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Requests(kCorrect), IsEmpty());
+}
+
+TEST_F(Correction, AnExchangeAccountShowsItsEtfCodeAndNeedsTheRiskDisclosure)
+{
+    AddAgreement("2026122000000201",
+                 "acct_exch_type = 'A01', sdc_account = 'A990000001', prod_code = '510300', "
+                 "agree_type = '2', agree_model_no = '2026120100000001'");
+    Take(demo::kIndividual);
+    ASSERT_EQ(clerk.Rows("lvAgree").size(), 2);
+    EXPECT_EQ(clerk.Rows("lvAgree")[1].mid(2, 3), QStringList({"上海A股", "A990000001", "510300"}));
+    clerk.SelectRow("lvAgree", 1);
+    EXPECT_FALSE(clerk.Find("hcmbProdCode")->isVisible());
+    EXPECT_TRUE(clerk.Find("hedEtfCode")->isVisible());
+    EXPECT_FALSE(clerk.Find("hedEtfCode")->isEnabled());
+    EXPECT_EQ(clerk.Text("hedEtfCode"), "510300");
+
+    clerk.Choose("hcmbRisk", "0");
+    clerk.Expect("要求客户签署风险揭示书").Dismiss();
+    clerk.Press("hbtnSave");
+    clerk.Choose("hcmbRisk", "a");
+    clerk.Find<TDateEdit>("dtpEnddate")->SetDate({2026, 12, 19});
+    clerk.Expect("开始日期不能大于结束日期!").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Requests(kCorrect), IsEmpty());
+
+    // The same day for both will do.
+    clerk.Find<TDateEdit>("dtpEnddate")->SetDate({2026, 12, 20});
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(Stored("csfc_end_date", "2026122000000201"), "20261220");
+    EXPECT_THAT(counter.Requests(121000).last().Text("op_content"), testing::Not(HasText("产品代码")));
+    // Leaving the exchange account shows the product combo again.
+    Take(demo::kIndividual);
+    clerk.SelectRow("lvAgree", 0);
+    EXPECT_TRUE(clerk.Find("hcmbProdCode")->isVisible());
+}
+
+TEST_F(Correction, AGoneTemplateAndAStoredNonDateAreKeptAsTheyAre)
+{
+    AddAgreement("2026122000000202", "agree_model_no = '2026010100000099', csfc_end_date = 20261399, "
+                                     "remark = '旧协议'");
+    Take(demo::kIndividual);
+    // The template cell stays empty, and the later cells keep their columns.
+    EXPECT_EQ(clerk.Rows("lvAgree")[1].mid(6),
+              QStringList({"", "已签署电子版", "20261220", "20261399", "旧协议", ""}));
+    clerk.SelectRow("lvAgree", 1);
+    EXPECT_EQ(clerk.Text("hcmbModel"), "");
+    EXPECT_FALSE(clerk.Find("BtnDownload")->isEnabled());
+    EXPECT_FALSE(clerk.Find<TDateEdit>("dtpEnddate")->Date().isValid());
+
+    // Without a template there is no risk rule.
+    clerk.Choose("hcmbRisk", "0");
+    clerk.Find<TDateEdit>("DtpBegindate")->SetDate({2026, 12, 21});
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(Stored("sub_risk_flag || csfc_begin_date || csfc_end_date", "2026122000000202"),
+              "02026122120261399");
+}
+
+TEST_F(Correction, ProductAccountsShowTheirTaAndProducts)
+{
+    AddAgreement("2026122000000203",
+                 "acct_exch_type = 'B22', sdc_account = '220000000101', prodta_no = '22', "
+                 "prod_code = '220001', agree_type = '1', agree_model_no = '2026120200000003'");
+    AddAgreement("2026122000000204",
+                 "acct_exch_type = 'C01', sdc_account = 'CS1000000001', prodta_no = 'CS1', "
+                 "prod_code = 'CS1001', agree_type = '1', agree_model_no = '2026120300000004'");
+    Take(demo::kIndividual);
+    const QList<QStringList> rows = clerk.Rows("lvAgree");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1][4], "远岚价值精选");
+    EXPECT_EQ(rows[2][4], "澜石稳盈1号集合资产管理计划");
+
+    // A fund company that is no TA offers only its funds.
+    clerk.SelectRow("lvAgree", 1);
+    EXPECT_EQ(clerk.Text("HcmbTaNo"), "22|远岚基金");
+    EXPECT_THAT(clerk.Items("hcmbProdCode"), ElementsAre("220001|远岚价值精选"));
+    EXPECT_EQ(clerk.Text("hcmbProdCode"), "220001|远岚价值精选");
+
+    clerk.SelectRow("lvAgree", 2);
+    EXPECT_EQ(clerk.Text("HcmbTaNo"), "CS1|澜石证券资产管理有限公司");
+    EXPECT_THAT(clerk.Items("hcmbProdCode"),
+                ElementsAre("CS1001|澜石稳盈1号集合资产管理计划", "CS1002|澜石季季红集合资产管理计划"));
+    EXPECT_EQ(clerk.Text("hcmbProdCode"), "CS1001|澜石稳盈1号集合资产管理计划");
+    clerk.Screenshot("correction-product");
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Requests(121000).last().Text("op_content"),
+                HasText("产品代码：CS1001|澜石稳盈1号集合资产管理计划[CS1001]产品TA编号：CS1  "
+                        "产品TA名称：澜石证券资产管理有限公司  "));
+}
+
+TEST_F(Correction, OnlyTheFirstHundredAgreementsAreListed)
+{
+    for (int i = 0; i < 120; ++i)
+        AddAgreement(QString("20261221%1").arg(i, 8, 10, QChar('0')), {});
+    Take(demo::kIndividual);
+    EXPECT_EQ(clerk.Rows("lvAgree").size(), 100);
+}
+
+TEST_F(Correction, AFailureKeepsTheEntryAndAFailedProofOrAFurtherReviewStillClears)
+{
+    Take(demo::kIndividual);
+    clerk.SelectRow("lvAgree", 0);
+    clerk.Enter("hedRemark", "第一次");
+    counter.Fail(kCorrect, Fault::CounterError);
+    clerk.Expect(CounterProbe::kInjectedText).Dismiss();
+    clerk.Expect("客户电子协议补签失败！").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(clerk.Text("hedRemark"), "第一次");
+    EXPECT_EQ(Stored("remark", demo::kSignedAgreement), "柜台签署");
+
+    // A double click corrects once.
+    clerk.Expect("电子协议补签成功!").Dismiss();
+    clerk.Expect("输出到文件:").Dismiss();
+    clerk.DoubleClick("hbtnSave");
+    EXPECT_EQ(Stored("remark", demo::kSignedAgreement), "第一次");
+    EXPECT_EQ(counter.Requests(kCorrect).size(), 2);
+    EXPECT_THAT(clerk.Rows("lvAgree"), IsEmpty());
+    EXPECT_EQ(clerk.Text("hedInputContent"), "");
+
+    counter.Sql("UPDATE agreements SET client_id = '80010', fund_account = '100011' WHERE agreement_id = :id",
+                {{"id", demo::kSignedAgreement}});
+    Take(demo::kBackOfficeReviewed);
+    clerk.SelectRow("lvAgree", 0);
+    clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Column("SELECT 1 FROM agreement_journal WHERE business_flag = 1508"),
+                testing::SizeIs(1));
+    ExpectCleared();
+}
+
+} // namespace
