@@ -254,7 +254,9 @@ void TframeQPASS::FormShow()
         hedidno->show();
     }
 
-    if (state.PasswordMenu && hcmbjudgetype->count() > 0) {
+    // A password menu asks no password: an individual proves by card, and the reader polls even where the ID
+    // edit brought another's.
+    if (state.PasswordMenu) {
         hcmbjudgetype->removeItem(0);
         if (IsIndividual()) {
             hcmbjudgetype->Choose("1");

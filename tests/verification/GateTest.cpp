@@ -599,3 +599,29 @@ TEST_F(Gate, ACardThatTheIdEditReadStandsInTheDialogAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Gate, UnderAPasswordMenuTheReaderMayCorrectAWrongCardFromTheIdEdit)
+{
+    ProbeForm& menuForm = Dock(140216);
+    TZq08IDEdit& edit = *menuForm.hedInputContent;
+    edit.SetMode(static_cast<int>(TZq08IDEdit::Modes().size()) - 1);
+    edit.SetCardReader(
+        [] { return IdCardData{.name = "陈默", .gender = "男", .idNo = "990101199205050033"}; });
+    edit.setFocus();
+    clerk.Key(Qt::Key_Return);
+    ASSERT_TRUE(edit.CardData());
+
+    clerk.Expect(kDialog)
+        .Then([&] {
+            EXPECT_EQ(clerk.Text("lblCheck_Message"), "读卡姓名、身份证号与客户开户全称、身份证号不一致！");
+            EXPECT_FALSE(clerk.Find("hedPassword")->isVisible());
+            LayCard(demo::kVisitorCard);
+            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+        })
+        .Press("btnOk");
+    EXPECT_TRUE(CheckClientBusiness(menuForm, &edit, kSign, nullptr, demo::kVisitor.account, 0));
+}
+
+} // namespace
