@@ -253,9 +253,14 @@ QString TAgreementClientForm::Compose(const OperationText& text) const
     return composed;
 }
 
+bool TAgreementClientForm::HasEntry() const
+{
+    return !IsBlank(hedInputContent->text());
+}
+
 void TAgreementClientForm::hbtnCloseClick()
 {
-    if (!IsBlank(hedInputContent->text()))
+    if (HasEntry())
         ResetInput(false);
     else
         CloseForm();

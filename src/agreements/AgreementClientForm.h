@@ -82,6 +82,8 @@ protected:
     virtual void ClearChoices() = 0;
     /// After the client was taken, with the panel and the risk level shown.
     virtual void ClientTaken() {}
+    /// Whether the cancel button has anything to clear, or else closes the form.
+    virtual bool HasEntry() const;
 
     bool HasClient() const { return clientTaken_; }
     /// Tells the operator when there is no client, who must be taken first.

@@ -95,3 +95,13 @@ constexpr const char* kFundTemplate = "2026120200000003";
 constexpr const char* kTemplateStore = "filesvr";
 
 } // namespace demo
+
+namespace demo {
+
+// ETF codes: Shanghai gives them with their names, Shenzhen without, whose names come from its stocks; there
+// 159949 has no stock. kIndividual has signed 510300 and 510990, no longer an ETF code, in Shanghai, and all
+// ETF codes of Shenzhen.
+constexpr const char* kEtfWithNames = "1";
+constexpr const char* kEtfWithoutNames = "2";
+
+} // namespace demo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "printing/proof.h"
+
+/// What the proof of an ETF agreement prints. The form hands over the client and the codes; the fields that
+/// nobody sets print as 0 or empty, the branch among them.
+struct TEtfAgreeProofData {
+    int local_date = 0;
+    int local_time = 0;
+    int init_date = 0;
+    int serial_no = 0;
+    int curr_date = 0;
+    int curr_time = 0;
+    int op_branch_no = 0;
+    QString operator_no;
+    QString op_station;
+    QString op_entrust_way;
+    int business_flag = 0;
+    int branch_no = 0;
+    QString branch_name;
+    QString client_id;
+    QString client_name;
+    QString fund_account;
+    char id_kind = '\0';
+    QString id_no;
+    char client_status = '\0';
+    QString exchange_type;
+    QString op_remark;
+    QString title;
+    QString stock_code;
+    QString remark;
+};
+
+// The proofs of ETF agreements signed and cancelled.
+constexpr int kEtfSignProof = 48023;
+constexpr int kEtfCancellationProof = 48024;
+
+/// Prints the proof of ETF agreements after they were signed or cancelled. It reads nothing back from the
+/// counter. The data stays from one proof to the next; each proof sets what it has.
+class TEtfAgreeProof : public TProof {
+public:
+    using TProof::TProof;
+
+    /// Prints nothing for a serial number that is not positive, or for a type that is not printed.
+    void Print(int serialNo, int proofType, const QString& title, const QString& clientId,
+               const QString& clientName, char idKind, const QString& idNo, const QString& fundAccount,
+               const QString& stockCodes, const QString& exchangeType, bool reset);
+
+    void ClearData() override {}
+    void FillVariables() override;
+
+    const TEtfAgreeProofData& Data() const { return data_; }
+
+private:
+    TEtfAgreeProofData data_;
+};
