@@ -44,7 +44,7 @@ std::vector<AgreementColumn> TFrmAgreementCancel::Columns(const TDictionaryServi
         {"账户类型", 90, accountType},
         {"TA名称", 170, ta},
         {"权益账号", 110, [](const TAgreement& a) { return a.sdc_account; }},
-        {"产品代码", 150, product},
+        {"产品代码", 200, product},
         {"协议类型", 110,
          [&](const TAgreement& a) { return dictionary.GetCaption("agree_type", a.agree_type); }},
         {"协议模板", 170, [this](const TAgreement& a) { return TemplateTitle(a.agree_model_no); }},

@@ -99,6 +99,8 @@ void TSignedAgreementForm::FillAgreementList()
     FillCompanyFunds(*this, SysnodeVersion(), " ", funds);
     const TDictionaryService dictionary = GetDictionary();
     ::FillAgreementList(*lvAgree, *agreements_, Columns(dictionary, funds));
+    // An agreement's number is read whole.
+    lvAgree->resizeColumnToContents(0);
 }
 
 QString TSignedAgreementForm::FundName(const QStringList& funds, const QString& fundCode)
@@ -285,7 +287,7 @@ std::vector<AgreementColumn> TFrmAgreementUpdate::Columns(const TDictionaryServi
         {"交易类别", 90,
          [&](const TAgreement& a) { return dictionary.GetCaptions("acct_exch_type", a.acct_exch_type); }},
         {"权益账号", 110, [](const TAgreement& a) { return a.sdc_account; }},
-        {"产品代码", 150, product},
+        {"产品代码", 200, product},
         {"协议类型", 110,
          [&](const TAgreement& a) { return dictionary.GetCaption("agree_type", a.agree_type); }},
         {"协议模板", 170, [this](const TAgreement& a) { return TemplateTitle(a.agree_model_no); }},

@@ -96,6 +96,9 @@ TEST_F(Correction, CorrectsTheSelectedAgreementPrintsTheProofAndWaitsForTheNext)
     clerk.Find<TDateEdit>("dtpEnddate")->SetDate({2028, 2, 29});
     clerk.Enter("hedRemark", "客户补正");
     clerk.Screenshot("correction-selected");
+    desktop.resize(1400, 900);
+    clerk.Settle();
+    clerk.Screenshot("correction-enlarged");
     const QString proof = ExpectProof();
     clerk.Press("hbtnSave");
 
@@ -219,6 +222,33 @@ TEST_F(Correction, ProductAccountsShowTheirTaAndProducts)
     EXPECT_THAT(counter.Requests(121000).last().Text("op_content"),
                 HasText("产品代码：CS1001|澜石稳盈1号集合资产管理计划[CS1001]产品TA编号：CS1  "
                         "产品TA名称：澜石证券资产管理有限公司  "));
+}
+
+TEST_F(Correction, IsWorkedByKeyboardAlone)
+{
+    Take(demo::kIndividual);
+    EXPECT_EQ(clerk.Focused(), "lvAgree");
+    clerk.Key(Qt::Key_Space);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "Z01|资产账户");
+    // Tab steps through the parts of a date first.
+    QStringList chain;
+    while (chain.size() < 6) {
+        clerk.Key(Qt::Key_Tab);
+        if (chain.value(chain.size() - 1) != clerk.Focused())
+            chain.append(clerk.Focused());
+    }
+    EXPECT_THAT(chain,
+                ElementsAre("hcmbRisk", "DtpBegindate", "dtpEnddate", "hedRemark", "hbtnSave", "hbtnClose"));
+    clerk.Key(Qt::Key_Tab, Qt::ShiftModifier);
+    clerk.Key(Qt::Key_Tab, Qt::ShiftModifier);
+    clerk.Key(Qt::Key_End);
+    clerk.TypeKeys("键盘补正");
+    // Enter moves on to "确定", which Enter presses.
+    clerk.Key(Qt::Key_Return);
+    EXPECT_EQ(clerk.Focused(), "hbtnSave");
+    ExpectProof();
+    clerk.Key(Qt::Key_Return);
+    EXPECT_EQ(Stored("remark", demo::kSignedAgreement), "柜台签署键盘补正");
 }
 
 TEST_F(Correction, OnlyTheFirstHundredAgreementsAreListed)
