@@ -158,9 +158,10 @@ bool TZq08CheckCombo::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (watched == list &&
                (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        // The list would choose the item under the cursor on Enter, already when the key is first offered.
+        // The list would choose the item under the cursor on Enter, already when the key is first offered;
+        // and Esc, offered to the host's shortcuts, would close the whole form.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnterKey(key->key())) {
+        if (IsEnterKey(key->key()) || key->key() == Qt::Key_Escape) {
             hidePopup();
             key->accept();
             return true;

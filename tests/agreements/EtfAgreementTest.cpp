@@ -109,11 +109,15 @@ TEST_F(EtfSigning, SignsTheTickedCodesForTheTakenClientPrintsTheProofAndWaitsFor
     // 510300 is signed already.
     EXPECT_THAT(clerk.Items("hedEnStockCode"),
                 ElementsAre("510050|青禾上证50ETF", "512880|青禾证券ETF", "!|全部"));
+    EXPECT_EQ(clerk.Focused(), "hedEnStockCode");
     Tick({"510050", "512880"});
     EXPECT_EQ(Ticked(), "510050,512880");
     clerk.Screenshot("ticked");
+    // By keyboard alone.
+    clerk.Key(Qt::Key_Return);
+    EXPECT_EQ(clerk.Focused(), "btn_ok");
     const QString proof = ExpectProof();
-    Act();
+    clerk.Key(Qt::Key_Return);
 
     EXPECT_THAT(Agreements(demo::kIndividual),
                 ElementsAre("1:510300", "1:510990", "2:!", "1:510050", "1:512880"));

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QLayout>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,7 +71,7 @@ TEST_F(CheckCombo, SpaceTicksInTheOpenListAndTheTextIsTheTickedCodesInItemOrder)
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
-TEST_F(CheckCombo, AClickTicksAndTheListStaysOpen)
+TEST_F(CheckCombo, AClickTicksAndTheListStaysOpenUntilEsc)
 {
     Focus();
     clerk.Key(Qt::Key_F4);
@@ -79,8 +80,11 @@ TEST_F(CheckCombo, AClickTicksAndTheListStaysOpen)
     ClickItem(0);
     ClickItem(2);
     EXPECT_TRUE(combo->view()->isVisible());
-    clerk.Key(Qt::Key_Return);
+    // Esc closes the list and leaves the form open.
+    const QPointer<QWidget> opened(&form);
+    clerk.Key(Qt::Key_Escape);
     clerk.Settle();
+    ASSERT_TRUE(opened);
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_EQ(combo->Text(), "510050");
     EXPECT_EQ(combo->toolTip(), "510050");
