@@ -1,5 +1,6 @@
 #include "agreements/AgreementUpdate.h"
 
+#include "agreements/AgreeModelUpdate.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
 #include "host/AgreementFunc.h"
@@ -65,10 +66,12 @@ void TSignedAgreementForm::InitForm()
         hcmbModel->AddItem(model.bull_title, &model);
     ResetDates(*DtpBegindate, *dtpEnddate);
 
-    if (HasProductSubsystem(*this)) {
+    const bool productSubsystem = HasProductSubsystem(*this);
+    if (productSubsystem) {
         tas_ = std::make_unique<TProdArgList>(*this);
         tas_->Load(' ');
     }
+    RemoveUnofferedAccountTypes(*hcmbExchType, productSubsystem);
     hedInputContent->setFocus();
 }
 
@@ -217,7 +220,7 @@ void TSignedAgreementForm::ChooseModel(const QString& modelNo)
 
 TAgreement* TSignedAgreementForm::RequireSelected() const
 {
-    TAgreement* agreement = hcmbExchType->HasChoice() ? Selected() : nullptr;
+    TAgreement* agreement = Selected();
     if (!agreement)
         WarningDialog("请选择客户电子协议！");
     return agreement;
@@ -313,6 +316,11 @@ void TFrmAgreementUpdate::hbtnSaveClick()
 {
     if (!RequireClient())
         return;
+    // An agreement of an account type that is not offered cannot be corrected.
+    if (!hcmbExchType->HasChoice()) {
+        WarningDialog("请选择客户电子协议！");
+        return;
+    }
     const TAgreement* selected = RequireSelected();
     if (!selected || !ChecksPass(*selected))
         return;

@@ -41,7 +41,7 @@ protected:
 
     /// The agreement of the selected row; null without one.
     TAgreement* Selected() const { return lvAgree->SelectedObject<TAgreement>(); }
-    /// Refuses, with its message, to go on without an agreement shown and selected.
+    /// Refuses, with its message, to go on without a selected agreement.
     TAgreement* RequireSelected() const;
     const TAgreeModel* ChosenModel() const { return hcmbModel->ChosenObject<TAgreeModel>(); }
     /// The operation text of the shown agreement.

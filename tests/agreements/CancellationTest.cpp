@@ -99,12 +99,14 @@ TEST_F(Cancellation, TheListNamesTheTaAndProductByAccountType)
     AddAgreement(*this, "2026122000000302", "B22", "22", "220001");
     AddAgreement(*this, "2026122000000303", "C01", "CS1", "CS1001");
     AddAgreement(*this, "2026122000000304", "D01", "XX9", "XX0001");
+    AddAgreement(*this, "2026122000000305", "F01", "", "");
     Take(*this, demo::kIndividual);
     QStringList taAndProduct;
     for (const QStringList& row : clerk.Rows("lvAgree"))
         taAndProduct.append(row[3] + "/" + row[5]);
-    EXPECT_THAT(taAndProduct, ElementsAre(" / ", " / ", "远岚基金/远岚价值精选",
-                                          "澜石证券资产管理有限公司/澜石稳盈1号集合资产管理计划", "/ "));
+    EXPECT_THAT(taAndProduct,
+                ElementsAre(" / ", " / ", "远岚基金/远岚价值精选",
+                            "澜石证券资产管理有限公司/澜石稳盈1号集合资产管理计划", "/ ", " / "));
 
     // A fund company offers only its funds.
     clerk.SelectRow("lvAgree", 2);
@@ -116,6 +118,13 @@ TEST_F(Cancellation, TheListNamesTheTaAndProductByAccountType)
     clerk.SelectRow("lvAgree", 4);
     EXPECT_EQ(clerk.Text("HcmbTaNo"), "");
     EXPECT_THAT(clerk.Items("hcmbProdCode"), IsEmpty());
+
+    // An account type that is not offered may still be cancelled.
+    clerk.SelectRow("lvAgree", 5);
+    clerk.Expect("电子协议已取消成功!").Dismiss();
+    clerk.Expect("输出到文件:").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(SignStatus("2026122000000305"), "1");
 }
 
 TEST_F(Cancellation, AFailureKeepsTheEntryAndAFailedProofStillClears)

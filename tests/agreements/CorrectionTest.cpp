@@ -251,6 +251,18 @@ TEST_F(Correction, IsWorkedByKeyboardAlone)
     EXPECT_EQ(Stored("remark", demo::kSignedAgreement), "柜台签署键盘补正");
 }
 
+TEST_F(Correction, AnAgreementOfAnAccountTypeNotOfferedIsListedButNotCorrected)
+{
+    AddAgreement("2026122000000205", "acct_exch_type = 'F01'");
+    Take(demo::kIndividual);
+    EXPECT_EQ(clerk.Rows("lvAgree")[1][2], "期货");
+    clerk.SelectRow("lvAgree", 1);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "");
+    clerk.Expect(kChooseAgreement).Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Requests(kCorrect), IsEmpty());
+}
+
 TEST_F(Correction, OnlyTheFirstHundredAgreementsAreListed)
 {
     for (int i = 0; i < 120; ++i)
