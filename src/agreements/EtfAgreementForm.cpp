@@ -2,6 +2,7 @@
 
 #include "agreements/EtfAgreeProof.h"
 #include "platform/Boxes.h"
+#include "platform/Gbk.h"
 #include "platform/Guard.h"
 #include "platform/Text.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kSignEtf = 150875;
 constexpr int kCancelEtf = 150876;
+/// The width of en_stock_code, in GBK bytes.
+constexpr int kStockCodesWidth = 2000;
 
 /// The header of the ETF operations: the client's branch after the operator's, the narrow station, and
 /// function_id before menu_id.
@@ -98,13 +101,18 @@ void TEtfAgreementForm::ActionClick()
         WarningDialog("请选择证券代码！");
         return;
     }
+    // The request would carry only the first of them, and the counter would do less than the proof shows.
+    if (GbkLength(stockCodes) > kStockCodesWidth) {
+        WarningDialog("选择的证券代码过多，请分次办理！");
+        return;
+    }
 
     const QString exchangeType = hedExchangeType->Code();
     InitBusiFields();
     Request request(*this, operation_.functionNo, kOperationHeader);
     request.Set("branch_no", Client().branch_no)
         .Str("exchange_type", 4, exchangeType)
-        .Str("en_stock_code", 2000, stockCodes)
+        .Str("en_stock_code", kStockCodesWidth, stockCodes)
         .Str("client_id", 18, Client().client_id)
         .Str("fund_account", 18, FundAccount());
     if (request.SendWithAudit({.showError = true, .showLevelMsg = true}) == 0)

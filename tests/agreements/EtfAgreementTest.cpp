@@ -159,7 +159,7 @@ TEST_F(EtfSigning, OffersWhatTheClientHasNotSignedWithNamesFromTheStocksWhereThe
     EXPECT_THAT(Agreements(demo::kInstitution), ElementsAre("2:159915", "2:!"));
 }
 
-TEST_F(EtfSigning, NothingIsSentWithoutAClientAnExchangeOrATick)
+TEST_F(EtfSigning, NothingIsSentWithoutAClientAnExchangeOrATickOrWithMoreCodesThanTheRequestCarries)
 {
     clerk.Expect(kNoClient).Dismiss();
     Act();
@@ -167,8 +167,18 @@ TEST_F(EtfSigning, NothingIsSentWithoutAClientAnExchangeOrATick)
     Take(demo::kIndividual);
     clerk.Expect("请选择交易类别！").Dismiss();
     Act();
+    // 286 codes of six digits with their commas are 2001 bytes.
+    standin::Table codes{.columns = {"exchange_type", "stock_code", "stock_name"}};
+    for (int i = 0; i < 286; ++i)
+        codes.rows.append({demo::kEtfWithNames, QString::number(500000 + i), "基金"});
+    counter.Answer(112123, codes);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     clerk.Expect("请选择证券代码！").Dismiss();
+    Act();
+    auto* combo = clerk.Find<TZq08CheckCombo>("hedEnStockCode");
+    for (int row = 0; row < 286; ++row)
+        combo->SetTicked(row, true);
+    clerk.Expect("选择的证券代码过多，请分次办理！").Dismiss();
     Act();
     // The client stays for the operator to go on.
     EXPECT_EQ(clerk.Text("lbclient_nameValue"), demo::kIndividual.name);
