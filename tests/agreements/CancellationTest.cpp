@@ -153,6 +153,24 @@ TEST_F(Cancellation, AFailureKeepsTheEntryAndAFailedProofStillClears)
     EXPECT_EQ(clerk.Text("hedInputContent"), "");
 }
 
+TEST_F(Cancellation, AnUnknownAccountOrAWrongPasswordTakesNoClient)
+{
+    clerk.Expect("账户不存在").Dismiss();
+    clerk.Enter("hedInputContent", "999999");
+    clerk.Press("hbtnClose");
+
+    clerk.Expect(kPasswordPrompt).Then([&] { clerk.Type("hedPassword", "654321"); }).Press("btnOk");
+    clerk.Expect("客户密码错误").Dismiss();
+    clerk.Expect("您有无密码操作权限，要使用吗?").No();
+    clerk.Enter("hedInputContent", demo::kIndividual.account);
+    EXPECT_THAT(clerk.Rows("lvAgree"), IsEmpty());
+    EXPECT_THAT(counter.Requests(148203), IsEmpty());
+
+    clerk.Press("hbtnClose");
+    Take(*this, demo::kIndividual);
+    EXPECT_EQ(clerk.Rows("lvAgree").size(), 1);
+}
+
 TEST(CancellationRules, WithoutTheProductSubsystemNoTaIsNamed)
 {
     Desk desk;
