@@ -327,7 +327,9 @@ void TFrmAgreementUpdate::hbtnSaveClick()
 
     // The listed agreement stays as the counter has it until the counter takes the correction.
     TAgreement corrected = *selected;
-    corrected.sub_risk_flag = FirstChar(hcmbRisk->Code());
+    // A risk flag that is not offered shows no choice, and stays as stored unless the operator chooses one.
+    if (hcmbRisk->HasChoice())
+        corrected.sub_risk_flag = FirstChar(hcmbRisk->Code());
     corrected.csfc_begin_date = DateToStore(*DtpBegindate, selected->csfc_begin_date);
     corrected.csfc_end_date = DateToStore(*dtpEnddate, selected->csfc_end_date);
     corrected.remark = hedRemark->text();

@@ -169,26 +169,25 @@ TEST_F(Correction, AnExchangeAccountShowsItsEtfCodeAndNeedsTheRiskDisclosure)
     EXPECT_TRUE(clerk.Find("hcmbProdCode")->isVisible());
 }
 
-TEST_F(Correction, AGoneTemplateAndAStoredNonDateAreKeptAsTheyAre)
+TEST_F(Correction, AGoneTemplateAStoredNonDateAndARiskNotOfferedAreKeptAsTheyAre)
 {
     AddAgreement("2026122000000202", "agree_model_no = '2026010100000099', csfc_end_date = 20261399, "
-                                     "remark = '旧协议'");
+                                     "sub_risk_flag = '1', remark = '旧协议'");
     Take(demo::kIndividual);
     // The template cell stays empty, and the later cells keep their columns.
     EXPECT_EQ(clerk.Rows("lvAgree")[1].mid(6),
-              QStringList({"", "已签署电子版", "20261220", "20261399", "旧协议", ""}));
+              QStringList({"", "已签署", "20261220", "20261399", "旧协议", ""}));
     clerk.SelectRow("lvAgree", 1);
     EXPECT_EQ(clerk.Text("hcmbModel"), "");
     EXPECT_FALSE(clerk.Find("BtnDownload")->isEnabled());
+    EXPECT_EQ(clerk.Text("hcmbRisk"), "");
     EXPECT_FALSE(clerk.Find<TDateEdit>("dtpEnddate")->Date().isValid());
 
-    // Without a template there is no risk rule.
-    clerk.Choose("hcmbRisk", "0");
     clerk.Find<TDateEdit>("DtpBegindate")->SetDate({2026, 12, 21});
     ExpectProof();
     clerk.Press("hbtnSave");
     EXPECT_EQ(Stored("sub_risk_flag || csfc_begin_date || csfc_end_date", "2026122000000202"),
-              "02026122120261399");
+              "12026122120261399");
 }
 
 TEST_F(Correction, ProductAccountsShowTheirTaAndProducts)
