@@ -6,56 +6,28 @@
 #include "printing/AgreeProof.h"
 
 TFrmAgreementCancel::TFrmAgreementCancel(QWidget* owner)
-    : TSignedAgreementForm("AgreementCancel", owner, agreement_function::kCancel, "DlgSave", false)
+    : TSignedAgreementForm("AgreementCancel", owner,
+                           {.functionNo = agreement_function::kCancel,
+                            .saveDialog = "DlgSave",
+                            .accountTypeHeading = "账户类型",
+                            .listsTa = true,
+                            .taProductsOfFundCompany = false})
 {
     Connect(hbtnSave, &TZq08Button::Clicked, this, &TFrmAgreementCancel::hbtnSaveClick);
 }
 
 TFrmAgreementCancel::~TFrmAgreementCancel() = default;
 
-std::vector<AgreementColumn> TFrmAgreementCancel::Columns(const TDictionaryService& dictionary,
-                                                          const QStringList& funds) const
+QString TFrmAgreementCancel::ProductCell(const TAgreement& agreement, const QStringList& funds) const
 {
-    const auto accountType = [&](const TAgreement& a) {
-        return dictionary.GetCaptions("acct_exch_type", a.acct_exch_type);
-    };
-    const auto ta = [this, accountType](const TAgreement& a) -> QString {
-        switch (KindOfAccount(a.acct_exch_type)) {
-        case AccountKind::FundCompany:
-            return accountType(a);
-        case AccountKind::ProductTa:
-            return TaName(a.prodta_no);
-        default:
-            return " ";
-        }
-    };
-    const auto product = [this, &funds](const TAgreement& a) -> QString {
-        switch (KindOfAccount(a.acct_exch_type)) {
-        case AccountKind::FundCompany:
-            return FundName(funds, a.prod_code);
-        case AccountKind::ProductTa:
-            return ProductName(a.prod_code);
-        default:
-            return " ";
-        }
-    };
-    return {
-        {"签署日期", 80, [](const TAgreement& a) { return QString::number(a.sign_date); }},
-        {"账户类型", 90, accountType},
-        {"TA名称", 170, ta},
-        {"权益账号", 110, [](const TAgreement& a) { return a.sdc_account; }},
-        {"产品代码", 200, product},
-        {"协议类型", 110,
-         [&](const TAgreement& a) { return dictionary.GetCaption("agree_type", a.agree_type); }},
-        {"协议模板", 170, [this](const TAgreement& a) { return TemplateTitle(a.agree_model_no); }},
-        {"风险揭示书", 100,
-         [&](const TAgreement& a) { return dictionary.GetCaption("sub_risk_flag", a.sub_risk_flag); }},
-        {"开始日期", 80, [](const TAgreement& a) { return QString::number(a.csfc_begin_date); }},
-        {"结束日期", 80, [](const TAgreement& a) { return QString::number(a.csfc_end_date); }},
-        {"备注", 150, [](const TAgreement& a) { return a.remark; }},
-        {"协议子类", 90,
-         [&](const TAgreement& a) { return dictionary.GetCaptions("agree_sub_type", a.agree_sub_type); }},
-    };
+    switch (KindOfAccount(agreement.acct_exch_type)) {
+    case AccountKind::FundCompany:
+        return FundName(funds, agreement.prod_code);
+    case AccountKind::ProductTa:
+        return ProductName(agreement.prod_code);
+    default:
+        return " ";
+    }
 }
 
 // Only the remark goes with the cancellation: the dates and the risk shown are the agreement's own.

@@ -11,8 +11,7 @@ public:
     ~TFrmAgreementCancel() override;
 
 protected:
-    std::vector<AgreementColumn> Columns(const TDictionaryService& dictionary,
-                                         const QStringList& funds) const override;
+    QString ProductCell(const TAgreement& agreement, const QStringList& funds) const override;
 
 private:
     void hbtnSaveClick();

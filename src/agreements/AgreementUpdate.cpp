@@ -28,11 +28,8 @@ bool IsExchangeAccount(const TAgreement& agreement)
 
 } // namespace
 
-TSignedAgreementForm::TSignedAgreementForm(const QString& unit, QWidget* owner, int functionNo,
-                                           const char* saveDialog, bool taProductsOfFundCompany)
-    : TAgreementClientForm(unit, owner, {.functionNo = functionNo}),
-      saveDialog_(saveDialog),
-      taProductsOfFundCompany_(taProductsOfFundCompany)
+TSignedAgreementForm::TSignedAgreementForm(const QString& unit, QWidget* owner, const Rules& rules)
+    : TAgreementClientForm(unit, owner, {.functionNo = rules.functionNo}), rules_(rules)
 {
     Connect(lvAgree, &QTreeWidget::itemSelectionChanged, this, &TSignedAgreementForm::lvAgreeSelectItem);
     Connect(BtnDownload, &TZq08Button::Clicked, this, &TSignedAgreementForm::BtnDownloadClick);
@@ -104,6 +101,45 @@ void TSignedAgreementForm::FillAgreementList()
     ::FillAgreementList(*lvAgree, *agreements_, Columns(dictionary, funds));
     // An agreement's number is read whole.
     lvAgree->resizeColumnToContents(0);
+}
+
+std::vector<AgreementColumn> TSignedAgreementForm::Columns(const TDictionaryService& dictionary,
+                                                           const QStringList& funds) const
+{
+    std::vector<AgreementColumn> columns{
+        {"签署日期", 80, [](const TAgreement& a) { return Number(a.sign_date); }},
+        {rules_.accountTypeHeading, 90,
+         [&](const TAgreement& a) { return dictionary.GetCaptions("acct_exch_type", a.acct_exch_type); }},
+    };
+    if (rules_.listsTa) {
+        columns.push_back({"TA名称", 170, [&](const TAgreement& a) -> QString {
+                               switch (KindOfAccount(a.acct_exch_type)) {
+                               case AccountKind::FundCompany:
+                                   return dictionary.GetCaptions("acct_exch_type", a.acct_exch_type);
+                               case AccountKind::ProductTa:
+                                   return TaName(a.prodta_no);
+                               default:
+                                   return " ";
+                               }
+                           }});
+    }
+    columns.insert(
+        columns.end(),
+        {
+            {"权益账号", 110, [](const TAgreement& a) { return a.sdc_account; }},
+            {"产品代码", 200, [&](const TAgreement& a) { return ProductCell(a, funds); }},
+            {"协议类型", 110,
+             [&](const TAgreement& a) { return dictionary.GetCaption("agree_type", a.agree_type); }},
+            {"协议模板", 170, [this](const TAgreement& a) { return TemplateTitle(a.agree_model_no); }},
+            {"风险揭示书", 100,
+             [&](const TAgreement& a) { return dictionary.GetCaption("sub_risk_flag", a.sub_risk_flag); }},
+            {"开始日期", 80, [](const TAgreement& a) { return Number(a.csfc_begin_date); }},
+            {"结束日期", 80, [](const TAgreement& a) { return Number(a.csfc_end_date); }},
+            {"备注", 150, [](const TAgreement& a) { return a.remark; }},
+            {"协议子类", 90,
+             [&](const TAgreement& a) { return dictionary.GetCaptions("agree_sub_type", a.agree_sub_type); }},
+        });
+    return columns;
 }
 
 QString TSignedAgreementForm::FundName(const QStringList& funds, const QString& fundCode)
@@ -196,7 +232,7 @@ void TSignedAgreementForm::ShowProducts(const TAgreement& agreement)
         QStringList funds;
         FillCompanyFunds(*this, SysnodeVersion(), HcmbTaNo->Code(), funds);
         hcmbProdCode->SetItems(funds);
-        if (!taProductsOfFundCompany_)
+        if (!rules_.taProductsOfFundCompany)
             ta = nullptr;
     }
     if (ta && (kind == AccountKind::FundCompany || kind == AccountKind::ProductTa)) {
@@ -255,7 +291,12 @@ void TSignedAgreementForm::Finish(int result, const TAgreement& done, int proofT
 // The correction form.
 
 TFrmAgreementUpdate::TFrmAgreementUpdate(QWidget* owner)
-    : TSignedAgreementForm("AgreementUpdate", owner, agreement_function::kCorrect, "Dlgsave", true)
+    : TSignedAgreementForm("AgreementUpdate", owner,
+                           {.functionNo = agreement_function::kCorrect,
+                            .saveDialog = "Dlgsave",
+                            .accountTypeHeading = "交易类别",
+                            .listsTa = false,
+                            .taProductsOfFundCompany = true})
 {
     Connect(hbtnSave, &TZq08Button::Clicked, this, &TFrmAgreementUpdate::hbtnSaveClick);
 }
@@ -270,38 +311,18 @@ void TFrmAgreementUpdate::ClearChoices()
     hcmbProdCode->show();
 }
 
-std::vector<AgreementColumn> TFrmAgreementUpdate::Columns(const TDictionaryService& dictionary,
-                                                          const QStringList& funds) const
+QString TFrmAgreementUpdate::ProductCell(const TAgreement& agreement, const QStringList& funds) const
 {
-    const auto product = [this, &funds](const TAgreement& a) -> QString {
-        if (IsExchangeAccount(a))
-            return a.prod_code;
-        switch (KindOfAccount(a.acct_exch_type)) {
-        case AccountKind::FundCompany:
-            return HasProduct(a.prod_code) ? a.prod_code : FundName(funds, a.prod_code);
-        case AccountKind::ProductTa:
-            return ProductName(a.prod_code);
-        default:
-            return " ";
-        }
-    };
-    return {
-        {"签署日期", 80, [](const TAgreement& a) { return Number(a.sign_date); }},
-        {"交易类别", 90,
-         [&](const TAgreement& a) { return dictionary.GetCaptions("acct_exch_type", a.acct_exch_type); }},
-        {"权益账号", 110, [](const TAgreement& a) { return a.sdc_account; }},
-        {"产品代码", 200, product},
-        {"协议类型", 110,
-         [&](const TAgreement& a) { return dictionary.GetCaption("agree_type", a.agree_type); }},
-        {"协议模板", 170, [this](const TAgreement& a) { return TemplateTitle(a.agree_model_no); }},
-        {"风险揭示书", 100,
-         [&](const TAgreement& a) { return dictionary.GetCaption("sub_risk_flag", a.sub_risk_flag); }},
-        {"开始日期", 80, [](const TAgreement& a) { return Number(a.csfc_begin_date); }},
-        {"结束日期", 80, [](const TAgreement& a) { return Number(a.csfc_end_date); }},
-        {"备注", 150, [](const TAgreement& a) { return a.remark; }},
-        {"协议子类", 90,
-         [&](const TAgreement& a) { return dictionary.GetCaptions("agree_sub_type", a.agree_sub_type); }},
-    };
+    if (IsExchangeAccount(agreement))
+        return agreement.prod_code;
+    switch (KindOfAccount(agreement.acct_exch_type)) {
+    case AccountKind::FundCompany:
+        return HasProduct(agreement.prod_code) ? agreement.prod_code : FundName(funds, agreement.prod_code);
+    case AccountKind::ProductTa:
+        return ProductName(agreement.prod_code);
+    default:
+        return " ";
+    }
 }
 
 void TFrmAgreementUpdate::AgreementShown(const TAgreement& agreement)

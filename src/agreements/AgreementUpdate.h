@@ -24,18 +24,25 @@ public:
     ~TSignedAgreementForm() override;
 
 protected:
-    /// `saveDialog` names the template download's dialog; with `taProductsOfFundCompany` an agreement of a
-    /// fund company offers the products of the TA of its number after the company's funds.
-    TSignedAgreementForm(const QString& unit, QWidget* owner, int functionNo, const char* saveDialog,
-                         bool taProductsOfFundCompany);
+    /// Where the forms differ.
+    struct Rules {
+        int functionNo;         ///< the operation, for the gate and the password
+        const char* saveDialog; ///< of the template download
+        const char* accountTypeHeading;
+        bool listsTa; ///< a column with the TA's name after the account type
+        /// An agreement of a fund company offers the products of the TA of its number after the company's
+        /// funds.
+        bool taProductsOfFundCompany;
+    };
+
+    TSignedAgreementForm(const QString& unit, QWidget* owner, const Rules& rules);
 
     void InitForm() override;
     void ClearChoices() override;
     void ClientTaken() override;
 
-    /// The list's columns after the agreement's number. `funds` holds "fund_code|name" of every company.
-    virtual std::vector<AgreementColumn> Columns(const TDictionaryService& dictionary,
-                                                 const QStringList& funds) const = 0;
+    /// The product column's cell. `funds` holds "fund_code|name" of every company.
+    virtual QString ProductCell(const TAgreement& agreement, const QStringList& funds) const = 0;
     /// The agreement is shown in the controls; a form shows more of it.
     virtual void AgreementShown(const TAgreement& /*agreement*/) {}
 
@@ -50,15 +57,11 @@ protected:
     /// for the next client, even when the proof fails, so that the entry cannot go out twice.
     void Finish(int result, const TAgreement& done, int proofType, const QString& title);
 
-    // The cells of a row.
+    // For the cells of a row.
     static QString FundName(const QStringList& funds, const QString& fundCode);
     /// " " when the products lack it.
     QString ProductName(const QString& prodCode) const;
     bool HasProduct(const QString& prodCode) const;
-    /// Empty when there is no such TA.
-    QString TaName(const QString& prodtaNo) const;
-    /// Empty when the template is gone.
-    QString TemplateTitle(const QString& modelNo) const;
 
     TZq08ListView* const lvAgree = Component("lvAgree");
     TZq08ComboBox* const hcmbExchType = Component("hcmbExchType");
@@ -77,14 +80,19 @@ protected:
 
 private:
     void FillAgreementList();
+    std::vector<AgreementColumn> Columns(const TDictionaryService& dictionary,
+                                         const QStringList& funds) const;
+    /// Empty when the list names no TA of that number.
+    QString TaName(const QString& prodtaNo) const;
+    /// Empty when the template is gone.
+    QString TemplateTitle(const QString& modelNo) const;
     void lvAgreeSelectItem();
     void ShowAccount(const TAgreement& agreement);
     void ShowProducts(const TAgreement& agreement);
     void ChooseModel(const QString& modelNo);
-    void BtnDownloadClick() { DownloadTemplate(ChosenModel(), saveDialog_); }
+    void BtnDownloadClick() { DownloadTemplate(ChosenModel(), rules_.saveDialog); }
 
-    const char* const saveDialog_;
-    const bool taProductsOfFundCompany_;
+    const Rules rules_;
     std::unique_ptr<TAgreeProof> proof_;
     std::unique_ptr<TAgreementList> agreements_;
     std::unique_ptr<TAgreeModelList> models_;
@@ -104,8 +112,7 @@ public:
 
 protected:
     void ClearChoices() override;
-    std::vector<AgreementColumn> Columns(const TDictionaryService& dictionary,
-                                         const QStringList& funds) const override;
+    QString ProductCell(const TAgreement& agreement, const QStringList& funds) const override;
     void AgreementShown(const TAgreement& agreement) override;
 
 private:
