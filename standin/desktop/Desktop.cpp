@@ -37,6 +37,21 @@ public:
     void ApplyToForm(QWidget* /*form*/) override {}
 };
 
+/// A key pressed while a list or a menu is open is that list's: Esc closes the list, not the form.
+class PopupKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* /*receiver*/, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget())
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 class LayoutOpener : public ILayoutOpener {
 public:
     explicit LayoutOpener(Desktop& desktop) : desktop_(desktop) {}
@@ -69,6 +84,7 @@ void PrepareApplication()
     auto* translator = new QTranslator(qApp);
     if (translator->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+    qApp->installEventFilter(new PopupKeys(qApp));
 }
 
 Desktop::Desktop(const QString& stationFolder, const ModuleExports& module)

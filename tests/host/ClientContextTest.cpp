@@ -1,9 +1,11 @@
 #include "support/Desk.h"
 
+#include "controls/ComboBox.h"
 #include "platform/Text.h"
 #include "standin/desktop/ClientOverview.h"
 
 #include <QTableWidget>
+#include <QTest>
 #include <QToolTip>
 
 using testing::ElementsAre;
@@ -38,6 +40,20 @@ TEST_F(ClientContext, EscClosesTheForm)
     clerk.Key(Qt::Key_Escape);
     Clerk::Settle();
     EXPECT_EQ(desktop.FindPage(ProbeForm::kMenuId), nullptr);
+}
+
+TEST_F(ClientContext, EscInAnOpenListClosesOnlyTheList)
+{
+    auto* kind = clerk.Find<TZq08ComboBox>("hcmbKind");
+    kind->SetItems({"0|个人", "1|机构"});
+    kind->setFocus();
+    kind->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+
+    clerk.Key(Qt::Key_Escape);
+    Clerk::Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_NE(desktop.FindPage(ProbeForm::kMenuId), nullptr);
 }
 
 TEST_F(ClientContext, F5WantsAPropertyLevelWhereF6DoesNot)
