@@ -655,7 +655,9 @@ public:
             case kDbCell:
                 continue; // their offsets would be wrong; Excel does without them
             case kDimensions:
-                dimensions_ = edited.size();
+                // Too short a record holds no range, and what follows it is not to be written over.
+                if (record.data.size() >= DimensionsSize())
+                    dimensions_ = edited.size();
                 break;
             case kRow:
                 if (record.data.size() >= 6 && qFromLittleEndian<quint16>(record.data.data()) == row_)
@@ -752,6 +754,9 @@ private:
             rowRecord_ += label.size();
         written_ = true;
     }
+
+    /// The first and end row, of 4 bytes each in 97-2003 and 2 in 5.0/95, then the first and end column.
+    qsizetype DimensionsSize() const { return 2 * (globals_.biff5 ? 2 : 4) + 4; }
 
     /// The sheet's used range and the row's columns take in the cell.
     void PatchBounds(QByteArray& edited) const
@@ -938,6 +943,10 @@ bool SetCell(QByteArray& stream, int sheet, int row, int column, const QString& 
     qsizetype end = 0;
     if (!CellEditor(globals, row, column, text).Edit(stream, start, edited, end, error))
         return false;
+    // Another sheet that begins among the edited sheet's records would move with them unnoticed.
+    for (const SheetEntry& entry : std::as_const(globals.sheets))
+        if (entry.offset > start && entry.offset < end)
+            return Refuse(error, kCorrupt);
     const qsizetype delta = edited.size() - (end - start);
     if (qint64(stream.size()) + delta > std::numeric_limits<quint32>::max())
         return Refuse(error, "工作簿过大");

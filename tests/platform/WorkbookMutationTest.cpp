@@ -1,0 +1,212 @@
+#include "platform/Gbk.h"
+#include "platform/OleContainer.h"
+#include "platform/Workbook.h"
+#include "support/Mutator.h"
+#include "support/Testing.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+constexpr int kMarkedRow = 1;
+constexpr int kMarkedColumn = 14;
+
+QByteArray Bytes(const OleBytes& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())};
+}
+
+QByteArray ContainerOf(const char* streamName, const QByteArray& stream)
+{
+    OleContainer container;
+    container.entries.push_back({.name = streamName, .bytes = OleBytes(stream.cbegin(), stream.cend())});
+    OleBytes file;
+    EXPECT_TRUE(WriteOleContainer(container, file));
+    return Bytes(file);
+}
+
+QByteArray StreamIn(const QByteArray& file, const char* streamName)
+{
+    OleContainer container;
+    std::string error;
+    EXPECT_TRUE(ReadOleContainer(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                 std::size_t(file.size()), container, error))
+        << error;
+    const OleEntry* stream = container.RootStream(streamName);
+    return stream ? Bytes(stream->bytes) : QByteArray();
+}
+
+/// A batch import sheet as the module writes its example.
+QByteArray BatchWorkbook(const QString& path)
+{
+    WorkbookSheet sheet{.name = "批量导入"};
+    sheet.rows = {
+        {"模板编号", "模板标题", "版本号", "电子协议类型", "账户交易类别", "TA名称", "产品名称",
+         "上传模板路径", "本地模板路径", "需要风险测评", "模板下载地址", "协议子类", "是否启用", "操作类型",
+         "数据处理"},
+        {"", "电子协议模板标题", "1", "!", "B01", "01", "123456", "/home/morvask/AgreeModel/", "d:/1.txt",
+         "N", "", "!", "N", "ADD", "N"},
+        {"2016112400000007", "新电子协议模板标题", "2", "", "", "", "", "", "", "N", "", "", "N", "MOD", "N"},
+        {"2016112400000008", "", "", "", "", "", "", "", "", "", "", "", "", "DEL", ""}};
+    EXPECT_TRUE(WriteNewWorkbook(path, sheet, {8, 20}));
+    return ReadFile(path);
+}
+
+/// Numbers of every record kind, a formula, a run of blanks and a second sheet, as another program writes
+/// them.
+QByteArray XlwtWorkbook(const QString& path)
+{
+    RunPython(R"(
+import sys, xlwt
+book = xlwt.Workbook()
+sheet = book.add_sheet('模板')
+for c, title in enumerate(['模板编号', '模板标题', '版本号']):
+    sheet.write(0, c, title)
+for r in range(1, 6):
+    sheet.write(r, 0, 2016112400000000 + r); sheet.write(r, 1, '标题%d' % r); sheet.write(r, 2, r / 4)
+    sheet.write(r, 3, r * 100); sheet.write(r, 4, -r)
+sheet.write(6, 0, xlwt.Formula('A2+1')); sheet.write(6, 1, True)
+sheet.row(7).write_blanks(0, 6, xlwt.easyxf('font: bold on'))
+book.add_sheet('Second').write(2, 1, 'second')
+book.save(sys.argv[1])
+)",
+              {path});
+    return ReadFile(path);
+}
+
+QByteArray U16(int value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(quint16(value), bytes.data());
+    return bytes;
+}
+
+QByteArray Record(int id, const QByteArray& data)
+{
+    return U16(id) + U16(int(data.size())) + data;
+}
+
+QByteArray U32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray Bof(int type)
+{
+    return Record(0x0809, U16(0x0600) + U16(type) + QByteArray(12, '\0'));
+}
+
+QByteArray Label(int row, int column, const QByteArray& text)
+{
+    return Record(0x0204, U16(row) + U16(column) + U16(0) + U16(int(text.size())) + '\0' + text);
+}
+
+/// A 97-2003 stream whose sheet entries name these places of the sheets' records.
+QByteArray StreamWithSheetsAt(const QList<qsizetype>& starts, const QByteArray& sheets)
+{
+    QByteArray globals = Bof(0x0005);
+    QList<qsizetype> offsetsAt;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        offsetsAt += globals.size() + 4;
+        globals += Record(0x0085, U32(0) + U16(0) + char(1) + '\0' + "S");
+    }
+    globals += Record(0x000A, {});
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        qToLittleEndian(quint32(globals.size() + starts[i]), globals.data() + offsetsAt[i]);
+    return globals + sheets;
+}
+
+/// A 5.0/95 stream, whose texts are GBK bytes.
+QByteArray Excel95Stream()
+{
+    const QByteArray bof = Record(0x0809, U16(0x0500) + U16(0x0005) + QByteArray(4, '\0'));
+    const QByteArray sheetName = ToGbk(u"协议");
+    QByteArray stream = bof + Record(0x0042, U16(936));
+    const qsizetype offsetAt = stream.size() + 4;
+    stream += Record(0x0085, QByteArray(4, '\0') + U16(0) + char(sheetName.size()) + sheetName);
+    stream += Record(0x000A, {});
+    qToLittleEndian(quint32(stream.size()), stream.data() + offsetAt);
+    const QByteArray title = ToGbk(u"电子协议模板标题");
+    stream += Record(0x0809, U16(0x0500) + U16(0x0010) + QByteArray(4, '\0')) +
+              Record(0x0204, U16(0) + U16(1) + U16(0) + U16(int(title.size())) + title) +
+              Record(0x027E, U16(1) + U16(0) + U16(0) + QByteArray("\x2A\0\0\0", 4)) + Record(0x000A, {});
+    return stream;
+}
+
+class DamagedWorkbook : public testing::Test {
+protected:
+    /// Reads the file, then marks it as a batch import marks a row that it has done. A mark that fails
+    /// leaves the file; one that is written changes that cell alone.
+    void ReadAndMark(const QByteArray& file)
+    {
+        WriteFile(path, file);
+        WorkbookError error;
+        const std::optional<Workbook> before = ReadWorkbook(path, &error);
+        if (!before) {
+            EXPECT_FALSE(error.reason.isEmpty()) << "refused without a reason";
+        }
+        if (!WriteWorkbookCell(path, 0, kMarkedRow, kMarkedColumn, "Y", &error)) {
+            EXPECT_FALSE(error.reason.isEmpty()) << "not marked, without a reason";
+            EXPECT_EQ(ReadFile(path), file) << "a mark that failed changed the file";
+            return;
+        }
+        const std::optional<Workbook> after = ReadWorkbook(path, &error);
+        if (!before || before->sheets.isEmpty())
+            return;
+        ASSERT_TRUE(after) << "the mark made the workbook unreadable: " << error.reason;
+        ASSERT_EQ(after->sheets.size(), before->sheets.size());
+
+        WorkbookSheet expected = before->sheets[0];
+        if (expected.rows.size() <= kMarkedRow)
+            expected.rows.resize(kMarkedRow + 1);
+        if (expected.rows[kMarkedRow].size() <= kMarkedColumn)
+            expected.rows[kMarkedRow].resize(kMarkedColumn + 1);
+        expected.rows[kMarkedRow][kMarkedColumn] = "Y";
+        EXPECT_EQ(after->sheets[0].rows, expected.rows);
+        // Two sheet entries may name one sheet, which then shows the mark under both.
+        for (qsizetype i = 1; i < after->sheets.size(); ++i) {
+            const QList<QStringList>& rows = after->sheets[i].rows;
+            EXPECT_TRUE(rows == before->sheets[i].rows || rows == expected.rows) << "sheet " << i;
+        }
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("damaged.xls");
+};
+
+TEST_F(DamagedWorkbook, IsReadOrRefusedAndAMarkChangesOnlyItsCell)
+{
+    const QByteArray batch = BatchWorkbook(folder.filePath("batch.xls"));
+    const QByteArray xlwt = XlwtWorkbook(folder.filePath("xlwt.xls"));
+    WriteFile(path, ContainerOf("Book", Excel95Stream()));
+    ASSERT_EQ(ReadWorkbook(path)->sheets[0].Text(0, 1), "电子协议模板标题");
+    ForEachMutant(StreamIn(batch, "Workbook"), 1000, 200,
+                  [&](const QByteArray& stream) { ReadAndMark(ContainerOf("Workbook", stream)); });
+    ForEachMutant(StreamIn(xlwt, "Workbook"), 11000, 200,
+                  [&](const QByteArray& stream) { ReadAndMark(ContainerOf("Workbook", stream)); });
+    ForEachMutant(Excel95Stream(), 21000, 200,
+                  [&](const QByteArray& stream) { ReadAndMark(ContainerOf("Book", stream)); });
+    // The container around the stream, damaged with it.
+    ForEachMutant(xlwt, 31000, 200, [&](const QByteArray& file) { ReadAndMark(file); });
+}
+
+// Damage that the rounds above once found.
+TEST_F(DamagedWorkbook, AMarkNeitherWritesPastAShortRangeNorMovesASheetInsideAnother)
+{
+    const QByteArray end = Record(0x000A, {});
+    // A used range of 6 bytes where 12 are due: what follows it is not the range.
+    const QByteArray shortRange =
+        Bof(0x0010) + Record(0x0200, QByteArray(6, '\0')) + Label(0, 0, "a") + Label(3, 0, "b") + end;
+    ReadAndMark(ContainerOf("Workbook", StreamWithSheetsAt({0}, shortRange)));
+
+    // The second entry names the chart inside the first sheet, before the place of the mark.
+    const QByteArray head = Bof(0x0010) + Label(0, 0, "a");
+    const QByteArray withChart = head + Bof(0x0020) + end + Label(3, 0, "b") + end;
+    ReadAndMark(ContainerOf("Workbook", StreamWithSheetsAt({0, head.size()}, withChart)));
+    EXPECT_EQ(ReadWorkbook(path)->sheets.size(), 2);
+}
+
+} // namespace
