@@ -223,6 +223,26 @@ TEST_F(Correction, ProductAccountsShowTheirTaAndProducts)
                         "产品TA名称：澜石证券资产管理有限公司  "));
 }
 
+TEST_F(Correction, AFundCompanyThatIsAlsoATaOffersItsProductsAfterItsFunds)
+{
+    counter.Sql("INSERT INTO product_tas (prodta_no, prod_type, ta_name, ta_shortname, ta_status, agency_no, "
+                "ta_ctrlstr) VALUES ('22', '5', '远岚基金TA', '远岚TA', '1', 'F22', hex(zeroblob(32)))");
+    counter.Sql("INSERT INTO products VALUES ('22', '5', '220001', '远岚价值精选专户')");
+    AddAgreement("2026122000000203",
+                 "acct_exch_type = 'B22', sdc_account = '220000000101', prodta_no = '22', "
+                 "prod_code = '220001', agree_type = '1', agree_model_no = '2026120200000003'");
+    // The form knows the TAs from its start.
+    clerk.Press("hbtnClose");
+    clerk.Settle();
+    Open("FrmAgreementUpdate");
+    Take(demo::kIndividual);
+    // A product of that code names the fund by its code.
+    EXPECT_EQ(clerk.Rows("lvAgree")[1][4], "220001");
+    clerk.SelectRow("lvAgree", 1);
+    EXPECT_THAT(clerk.Items("hcmbProdCode"), ElementsAre("220001|远岚价值精选", "220001|远岚价值精选专户"));
+    EXPECT_EQ(clerk.Text("hcmbProdCode"), "220001|远岚价值精选");
+}
+
 TEST_F(Correction, IsWorkedByKeyboardAlone)
 {
     Take(demo::kIndividual);
