@@ -110,6 +110,7 @@ TEST_F(Cancellation, TheListNamesTheTaAndProductByAccountType)
 
     // A fund company offers only its funds.
     clerk.SelectRow("lvAgree", 2);
+    clerk.Screenshot("cancellation-kinds");
     EXPECT_EQ(clerk.Text("HcmbTaNo"), "22|远岚基金");
     EXPECT_EQ(clerk.Text("hcmbProdCode"), "220001|远岚价值精选");
     clerk.SelectRow("lvAgree", 3);
