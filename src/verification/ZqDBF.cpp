@@ -340,12 +340,15 @@ void TZqDBF::Post()
     Lock lock(*this);
     if (!ReadHeader())
         Raise("不是有效的DBF文件");
-    const int count = RecordCount();
+    const auto count = ReadLE<quint32>(header_, 4);
     const qint64 end = HeaderLength() + qint64(count) * RecordLength();
+    // A count of records that the file does not hold would put the new one after a hole of any size.
+    if (end > file_->size())
+        Raise("不是有效的DBF文件");
     if (!file_->seek(end) || file_->write(record_ + kEndOfFile) != record_.size() + 1)
         Raise("写入记录失败");
-    WriteLE<quint32>(header_, 4, static_cast<quint32>(count + 1));
+    WriteLE<quint32>(header_, 4, count + 1);
     if (!file_->seek(0) || file_->write(header_) != kHeaderSize || !file_->flush())
         Raise("写入文件头失败");
-    recNo_ = count + 1;
+    recNo_ = static_cast<int>(count + 1);
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -93,6 +94,13 @@ public:
 #if defined(__SANITIZE_ADDRESS__)
             __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
             __sanitizer_set_death_callback(OnDeath);
+            // The undefined-behaviour checker has its own copy of the common part, and its own callback.
+            if (void* checker = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+                using SetCallback = void(void (*)());
+                if (void* set = dlsym(checker, "__sanitizer_set_death_callback"))
+                    reinterpret_cast<SetCallback*>(set)(OnDeath);
+                dlclose(checker);
+            }
 #endif
             return true;
         }();
@@ -128,6 +136,16 @@ private:
     std::size_t start_ = 0;
     void (*previousAlarm_)(int) = nullptr;
 };
+
+/// The failures of the running test so far.
+int Failures()
+{
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failures += result->GetTestPartResult(i).failed() ? 1 : 0;
+    return failures;
+}
 
 } // namespace
 
@@ -238,7 +256,7 @@ void Mutator::Repeat(QByteArray& bytes)
 void ForEachMutant(const QByteArray& input, quint32 seed, int rounds,
                    const std::function<void(const QByteArray& mutant)>& read)
 {
-    const bool failedBefore = testing::Test::HasFailure();
+    const int failuresBefore = Failures();
     for (int n = 0; n < rounds; ++n) {
         Mutator mutator(seed + quint32(n));
         const QByteArray mutant = mutator.Mutate(input);
@@ -252,7 +270,7 @@ void ForEachMutant(const QByteArray& input, quint32 seed, int rounds,
             held = watch.MostHeld();
         }
         EXPECT_LE(held, kMutantMemory) << "bytes held at once";
-        if (!failedBefore && testing::Test::HasFailure())
+        if (Failures() > failuresBefore)
             return;
     }
 }
