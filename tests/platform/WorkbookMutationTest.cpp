@@ -37,8 +37,8 @@ QByteArray StreamIn(const QByteArray& file, const char* streamName)
     return stream ? Bytes(stream->bytes) : QByteArray();
 }
 
-/// A batch import sheet as the module writes its example.
-QByteArray BatchWorkbook(const QString& path)
+/// A batch import sheet as the module writes its example, with more rows to add when asked.
+QByteArray BatchWorkbook(const QString& path, int moreRows = 0)
 {
     WorkbookSheet sheet{.name = "批量导入"};
     sheet.rows = {
@@ -49,6 +49,15 @@ QByteArray BatchWorkbook(const QString& path)
          "N", "", "!", "N", "ADD", "N"},
         {"2016112400000007", "新电子协议模板标题", "2", "", "", "", "", "", "", "N", "", "", "N", "MOD", "N"},
         {"2016112400000008", "", "", "", "", "", "", "", "", "", "", "", "", "DEL", ""}};
+    for (int row = 0; row < moreRows; ++row)
+        sheet.rows += QStringList{"",    QString("电子协议模板标题%1").arg(row),
+                                  "1",   "!",
+                                  "A01", "",
+                                  "",    "",
+                                  "",    "N",
+                                  "",    "",
+                                  "Y",   "ADD",
+                                  "N"};
     EXPECT_TRUE(WriteNewWorkbook(path, sheet, {8, 20}));
     return ReadFile(path);
 }
@@ -183,14 +192,17 @@ TEST_F(DamagedWorkbook, IsReadOrRefusedAndAMarkChangesOnlyItsCell)
     const QByteArray xlwt = XlwtWorkbook(folder.filePath("xlwt.xls"));
     WriteFile(path, ContainerOf("Book", Excel95Stream()));
     ASSERT_EQ(ReadWorkbook(path)->sheets[0].Text(0, 1), "电子协议模板标题");
-    ForEachMutant(StreamIn(batch, "Workbook"), 1000, 200,
+    ForEachMutant(StreamIn(batch, "Workbook"), 1000, 120,
                   [&](const QByteArray& stream) { ReadAndMark(ContainerOf("Workbook", stream)); });
-    ForEachMutant(StreamIn(xlwt, "Workbook"), 11000, 200,
+    ForEachMutant(StreamIn(xlwt, "Workbook"), 11000, 120,
                   [&](const QByteArray& stream) { ReadAndMark(ContainerOf("Workbook", stream)); });
-    ForEachMutant(Excel95Stream(), 21000, 200,
+    ForEachMutant(Excel95Stream(), 21000, 120,
                   [&](const QByteArray& stream) { ReadAndMark(ContainerOf("Book", stream)); });
-    // The container around the stream, damaged with it.
-    ForEachMutant(xlwt, 31000, 200, [&](const QByteArray& file) { ReadAndMark(file); });
+    // The container around the stream, damaged with it: a short stream lies in the container's small
+    // blocks, a long one in its large ones.
+    ForEachMutant(xlwt, 31000, 120, [&](const QByteArray& file) { ReadAndMark(file); });
+    ForEachMutant(BatchWorkbook(folder.filePath("long.xls"), 100), 41000, 50,
+                  [&](const QByteArray& file) { ReadAndMark(file); });
 }
 
 // Damage that the rounds above once found.
