@@ -284,6 +284,34 @@ TEST_F(Signing, ChoicesOfAnotherAccountTypeOrTaGoWithIt)
     EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
 }
 
+TEST_F(Signing, InReadingOrderTheAgreementTypeComesBeforeWhatItClears)
+{
+    // Choosing the agreement type empties the typed ETF code and the templates of a product.
+    Take(demo::kIndividual);
+    EXPECT_EQ(clerk.Focused(), "hcmbExchType");
+    clerk.Choose("hcmbExchType", "A01");
+    EXPECT_EQ(clerk.Focused(), "hcmbAgreeType");
+    clerk.Choose("hcmbAgreeType", "2");
+    EXPECT_EQ(clerk.Focused(), "hcmbHolder");
+    clerk.Key(Qt::Key_Return);
+    EXPECT_EQ(clerk.Focused(), "hedEtfCode");
+    clerk.TypeKeys("510300");
+    clerk.Key(Qt::Key_Return);
+    EXPECT_EQ(clerk.Focused(), "hcmbModel");
+    EXPECT_THAT(clerk.Items("hcmbModel"), ElementsAre("上海A股ETF风险揭示书"));
+
+    clerk.Find("hcmbExchType")->setFocus();
+    clerk.Choose("hcmbExchType", "C01");
+    clerk.Choose("hcmbAgreeType", "1");
+    EXPECT_EQ(clerk.Focused(), "HcmbTaNo");
+    clerk.Choose("HcmbTaNo", demo::kSecumTa);
+    EXPECT_EQ(clerk.Focused(), "hcmbHolder");
+    clerk.Key(Qt::Key_Return);
+    clerk.Choose("hcmbProdCode", "CS1001");
+    EXPECT_EQ(clerk.Focused(), "hcmbModel");
+    EXPECT_THAT(clerk.Items("hcmbModel"), ElementsAre("澜石稳盈1号产品购买协议"));
+}
+
 TEST_F(Signing, ACounterFailureKeepsTheEntryAndADoubleClickSignsOnce)
 {
     Take(demo::kInstitution);
@@ -396,7 +424,8 @@ TEST(SigningRules, FundCompanyAccountsFollowConfiguration213)
         desk.clerk.Enter("hedInputContent", demo::kIndividual.account);
         desk.clerk.Choose("hcmbExchType", "B22");
         EXPECT_EQ(desk.clerk.Items("HcmbTaNo").contains("XT1|嘉禾国际信托有限公司"), c.taList) << c.value;
-        EXPECT_EQ(desk.clerk.Focused(), c.taList ? "HcmbTaNo" : "hcmbExchType") << c.value;
+        // Accepted, the account type passes the focus on to the agreement type.
+        EXPECT_EQ(desk.clerk.Focused(), c.taList ? "hcmbAgreeType" : "hcmbExchType") << c.value;
     }
 }
 
