@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 
 #include <dlfcn.h>
@@ -32,15 +31,16 @@ constexpr qsizetype kLongestRepeat = 256;
 
 /// Written before the round starts, so that a signal handler only has to hand it on.
 char roundText[1024];
-std::size_t roundTextLength = 0;
+std::atomic<std::size_t> roundTextLength = 0;
 
 template <std::size_t N>
 void PrintRound(const char (&what)[N])
 {
-    if (roundTextLength == 0)
+    const std::size_t length = roundTextLength;
+    if (length == 0)
         return;
     (void)!write(STDERR_FILENO, what, N - 1);
-    (void)!write(STDERR_FILENO, roundText, roundTextLength);
+    (void)!write(STDERR_FILENO, roundText, length);
 }
 
 void OnDeath()
@@ -107,8 +107,9 @@ public:
         (void)installed;
 
         const QByteArray text = round.toUtf8() + '\n';
-        roundTextLength = std::min(sizeof roundText, std::size_t(text.size()));
-        std::copy_n(text.constData(), roundTextLength, roundText);
+        const std::size_t length = std::min(sizeof roundText, std::size_t(text.size()));
+        std::copy_n(text.constData(), length, roundText);
+        roundTextLength = length;
         previousAlarm_ = std::signal(SIGALRM, OnAlarm);
         alarm(kMutantSeconds);
 
