@@ -138,6 +138,23 @@ TEST_F(EtfSigning, SignsTheTickedCodesForTheTakenClientPrintsTheProofAndWaitsFor
     ExpectCleared();
 }
 
+TEST_F(EtfSigning, TheClientRatesTheSigningUnderBranchZeroAsTheProofLeavesIt)
+{
+    counter.Sql("UPDATE functions SET flags = '11' WHERE function_no = 150875");
+    Take(demo::kIndividual);
+    clerk.Choose("hedExchangeType", demo::kEtfWithNames);
+    Tick({"510050"});
+    ExpectProof();
+    clerk.Expect("服务评价器").Press("btnLevel1");
+    Act();
+
+    const QString serial =
+        counter.Column("SELECT serial_no FROM etf_agreements WHERE stock_code = '510050'").value(0);
+    EXPECT_THAT(counter.Column("SELECT function_id || ':' || branch_no || ':' || join_serial_no || ':' || "
+                               "client_id FROM service_ratings"),
+                ElementsAre("150875:0:" + serial + ":" + demo::kIndividual.id));
+}
+
 TEST_F(EtfSigning, OffersWhatTheClientHasNotSignedWithNamesFromTheStocksWhereTheCodesHaveNone)
 {
     // Of Shenzhen, kIndividual has signed all; 159949 has no stock to name it.
