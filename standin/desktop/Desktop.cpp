@@ -37,7 +37,8 @@ public:
     void ApplyToForm(QWidget* /*form*/) override {}
 };
 
-/// A key pressed while a list or a menu is open is that list's: Esc closes the list, not the form.
+/// A key pressed while a list or a menu is open is that list's: Esc closes the list, not the form. The list
+/// still sees the key, since it takes Enter when it is offered as an override.
 class PopupKeys : public QObject {
 public:
     using QObject::QObject;
@@ -45,10 +46,9 @@ public:
 protected:
     bool eventFilter(QObject* /*receiver*/, QEvent* event) override
     {
-        if (event->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget())
-            return false;
-        event->accept();
-        return true;
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget())
+            event->accept();
+        return false;
     }
 };
 

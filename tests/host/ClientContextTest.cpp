@@ -54,6 +54,14 @@ TEST_F(ClientContext, EscInAnOpenListClosesOnlyTheList)
     Clerk::Settle();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_NE(desktop.FindPage(ProbeForm::kMenuId), nullptr);
+
+    // Enter there still takes the item.
+    kind->showPopup();
+    clerk.Key(Qt::Key_Down);
+    clerk.Key(Qt::Key_Return);
+    Clerk::Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(kind->HasChoice());
 }
 
 TEST_F(ClientContext, F5WantsAPropertyLevelWhereF6DoesNot)
