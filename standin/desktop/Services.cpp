@@ -184,7 +184,11 @@ public:
             });
             row->addWidget(button);
         }
-        QTimer::singleShot(milliseconds, &dialog, &QDialog::reject);
+        // The window's own timer, which goes with it: one made by singleShot would outlive it.
+        auto* unanswered = new QTimer(&dialog);
+        unanswered->setSingleShot(true);
+        QObject::connect(unanswered, &QTimer::timeout, &dialog, &QDialog::reject);
+        unanswered->start(milliseconds);
         if (RunModal(dialog) != QDialog::Accepted)
             return false;
         block[kLevelByte] = static_cast<char>(level);
