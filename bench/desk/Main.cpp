@@ -1,0 +1,225 @@
+// usage: desk-bench
+// Works the module through the stand-in desktop and counter in a new station, and prints one line for each
+// figure, "name value limit", from the medians of rounds run side by side. Fails when a figure is over.
+
+#include "agreements/ClsAgree.h"
+#include "contract/Exports.h"
+#include "host/BusiForm.h"
+#include "host/UFileMgr.h"
+#include "standin/desktop/Desktop.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUiLoader>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr standin::ModuleExports kLinkedModule{BizInit,        BizUninit,       BizGetCategory,
+                                               BizGetAllEntry, BizGetLayout,    BizEntry,
+                                               BizExecFlow,    BizGetModalForm, BizGetDevInfo};
+
+bool failed = false;
+
+void Report(const char* name, double value, double limit)
+{
+    std::printf("%s %.2f %g\n", name, value, limit);
+    std::fflush(stdout);
+    failed = failed || value > limit;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double Seconds(const std::function<void()>& run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+/// The ratio of the medians of `large` and `small`, run in turn.
+double Ratio(int rounds, const std::function<void()>& large, const std::function<void()>& small)
+{
+    std::vector<double> largeTimes;
+    std::vector<double> smallTimes;
+    for (int round = 0; round < rounds; ++round) {
+        largeTimes.push_back(Seconds(large));
+        smallTimes.push_back(Seconds(small));
+    }
+    return Median(largeTimes) / Median(smallTimes);
+}
+
+/// A line of /proc/self/status, in MB.
+double StatusMb(const char* key)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read the process's status");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toDouble() / 1024;
+    qFatal("no %s in the process's status", key);
+}
+
+/// Lets the peak of resident memory start again from what is resident now.
+void ResetPeak()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        qFatal("cannot reset the peak of resident memory");
+}
+
+/// A file of random bytes.
+void WriteRandomFile(const QString& path, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != size)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+class Bench {
+public:
+    Bench() : desktop(station_.path(), kLinkedModule) { desktop.show(); }
+    ~Bench() { desktop.ClosePages(); }
+    Q_DISABLE_COPY_MOVE(Bench)
+
+    TBusiForm& Open(const QString& entry)
+    {
+        QWidget* form = desktop.Open(entry);
+        if (!form)
+            qFatal("the form %s did not open", qPrintable(entry));
+        QApplication::processEvents();
+        return dynamic_cast<TBusiForm&>(*form);
+    }
+
+    /// The signing form set up and painted, against its layout alone loaded and painted.
+    void FormOpen()
+    {
+        const double ratio = Ratio(
+            9,
+            [&] {
+                Open("FrmAgreeSign").grab();
+                desktop.ClosePages();
+            },
+            [&] {
+                QUiLoader loader;
+                QFile layout(":/c_tolvane/layouts/AgreementSign.ui");
+                if (!layout.open(QIODevice::ReadOnly))
+                    qFatal("the signing form's layout is missing");
+                std::unique_ptr<QWidget> bare(loader.load(&layout));
+                bare->grab();
+            });
+        Report("form_open_vs_bare", ratio, 3);
+    }
+
+    /// Template search and list, with 10,000 templates against 1,000.
+    void Search()
+    {
+        TBusiForm& form = Open("FrmAgreeModel");
+        TAgreeModelList list(form);
+        const auto search = [&] {
+            if (!list.LoadByFilter(" ", " ", " ", '\0', {}, 0, {}))
+                qFatal("the template search failed");
+        };
+        SetTemplates(1000);
+        std::vector<double> small;
+        for (int round = 0; round < 5; ++round)
+            small.push_back(Seconds(search));
+        SetTemplates(10000);
+        std::vector<double> large;
+        for (int round = 0; round < 5; ++round)
+            large.push_back(Seconds(search));
+        if (list.Count() < 10000)
+            qFatal("the search listed %lld templates", static_cast<long long>(list.Count()));
+        SetTemplates(0);
+        desktop.ClosePages();
+        Report("search_10x", Median(large) / Median(small), 13);
+    }
+
+    /// Upload and download of 50 MB against 5 MB, then the growth of peak memory in a 50 MB download.
+    void Transfer()
+    {
+        TBusiForm& form = Open("FrmAgreeModel");
+        const StoreService service{.name = "AgreeModel"};
+        const QString large = local_.filePath("large.doc");
+        const QString small = local_.filePath("small.doc");
+        WriteRandomFile(large, 50 << 20);
+        WriteRandomFile(small, 5 << 20);
+        const auto transfer = [&](const QString& file) {
+            const StorePath path{"/home/morvask/AgreeModel/", QFileInfo(file).fileName()};
+            QString stored;
+            int fileTime = 0;
+            if (UploadStoreFile(form, service, file, path, stored) != 0 ||
+                DownloadStoreFile(form, service, path, file + ".back", fileTime) != 0)
+                qFatal("the transfer of %s failed", qPrintable(file));
+        };
+        Report("transfer_10x",
+               Ratio(
+                   3, [&] { transfer(large); }, [&] { transfer(small); }),
+               13);
+
+        const StorePath path{"/home/morvask/AgreeModel/", "large.doc"};
+        int fileTime = 0;
+        const double before = StatusMb("VmRSS:");
+        ResetPeak();
+        if (DownloadStoreFile(form, service, path, large + ".back", fileTime) != 0)
+            qFatal("the download failed");
+        Report("download_mb", StatusMb("VmHWM:") - before, 4);
+        desktop.ClosePages();
+    }
+
+private:
+    /// Replaces the counter's templates by `count` of one kind.
+    void SetTemplates(int count)
+    {
+        standin::Database& data = desktop.CentralCounter().Data();
+        data.Run("DELETE FROM agree_models");
+        data.Run("BEGIN");
+        for (int n = 1; n <= count; ++n)
+            data.Run(
+                "INSERT INTO agree_models (agree_model_no, bull_title, acct_exch_type, active_flag, version, "
+                "as_name, agree_type) VALUES (:no, :title, 'Z01', '1', '1', 'filesvr', '3')",
+                {{"no", QString::number(2026120500000000LL + n)},
+                 {"title", QString("电子协议模板%1").arg(n)}});
+        data.Run("COMMIT");
+    }
+
+    const QTemporaryDir station_;
+    const QTemporaryDir local_;
+
+public:
+    standin::Desktop desktop;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "default.warning=false");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    standin::PrepareApplication();
+    {
+        Bench bench;
+        bench.FormOpen();
+        bench.Search();
+        bench.Transfer();
+    }
+    return failed ? 1 : 0;
+}
