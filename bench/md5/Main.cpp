@@ -1,6 +1,6 @@
 // usage: md5-bench [MEGABYTES]
-// Digests a file of random bytes with GetFileMD5 and with md5sum, each several times while the file is in the
-// page cache, and compares the best times. Fails when the digests differ or ours is too slow.
+// Digests a file of random bytes with GetFileMD5 and with md5sum in turn, several times while the file is in
+// the page cache, and compares the median times. Fails when the digests differ or ours is too slow.
 
 #include "host/Filemd5.h"
 
@@ -20,17 +20,19 @@ namespace {
 constexpr int kRounds = 5;
 constexpr double kAllowedRatio = 1.15;
 
-/// The best of several runs, in seconds.
-double BestTime(const std::function<QString()>& run, QString& digest)
+/// One run, in seconds.
+double Time(const std::function<QString()>& run, QString& digest)
 {
-    double best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        digest = run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    digest = run();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 QString Md5sum(const QString& path)
@@ -63,15 +65,21 @@ int main(int argc, char* argv[])
     QString ours;
     QString theirs;
     Md5sum(path); // brings the file into the page cache
-    const double ourTime = BestTime([&] { return MD5DigestToHex(GetFileMD5(path)); }, ours);
-    const double theirTime = BestTime([&] { return Md5sum(path); }, theirs);
-    const double ratio = ourTime / theirTime;
+    std::vector<double> ourTimes;
+    std::vector<double> theirTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        ourTimes.push_back(Time([&] { return MD5DigestToHex(GetFileMD5(path)); }, ours));
+        theirTimes.push_back(Time([&] { return Md5sum(path); }, theirs));
+    }
+    const double ourTime = Median(ourTimes);
+    const double theirTime = Median(theirTimes);
 
-    std::printf("file digest, %lld MB: GetFileMD5 %.3f s, md5sum %.3f s, ratio %.2f (at most %.2f)\n",
-                megabytes, ourTime, theirTime, ratio, kAllowedRatio);
+    std::fprintf(stderr, "file digest, %lld MB: GetFileMD5 %.3f s, md5sum %.3f s\n", megabytes, ourTime,
+                 theirTime);
+    std::printf("md5_vs_md5sum %.2f %g\n", ourTime / theirTime, kAllowedRatio);
     if (ours != theirs) {
         std::printf("the digests differ: %s and %s\n", qPrintable(ours), qPrintable(theirs));
         return 1;
     }
-    return ratio <= kAllowedRatio ? 0 : 1;
+    return ourTime / theirTime <= kAllowedRatio ? 0 : 1;
 }

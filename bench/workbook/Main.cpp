@@ -1,6 +1,6 @@
 // usage: workbook-bench [ROWS]
 // Has xlwt write a workbook of that many template rows, then reads it whole with ReadWorkbook and with xlrd,
-// each several times while the file is in the page cache, and compares the best times without the start of
+// each several times while the file is in the page cache, and compares the median times without the start of
 // either program. Fails when the two read different cells or ours is too slow.
 
 #include "platform/Workbook.h"
@@ -45,19 +45,19 @@ book.save(sys.argv[1])
 
 // The best time of several reads, and the cells, each a row of tab-separated texts.
 const char* const kRead = R"(
-import sys, time, xlrd
+import statistics, sys, time, xlrd
 def text(cell):
     if cell.ctype == xlrd.XL_CELL_NUMBER:
         v = cell.value
         return str(int(v)) if v == int(v) and abs(v) <= 2 ** 53 else '%.15g' % v
     return cell.value
-best = 1e9
+times = []
 for _ in range(int(sys.argv[2])):
     start = time.perf_counter()
     sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
     rows = [[text(cell) for cell in sheet.row(r)] for r in range(sheet.nrows)]
-    best = min(best, time.perf_counter() - start)
-print(best)
+    times.append(time.perf_counter() - start)
+print(statistics.median(times))
 for row in rows:
     print('\t'.join(row))
 )";
@@ -77,21 +77,23 @@ int main(int argc, char* argv[])
     const double theirTime = theirs.takeFirst().toDouble();
     theirs.removeAll(QString());
 
-    double ourTime = 1e9;
+    std::vector<double> ourTimes;
     std::optional<Workbook> workbook;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         workbook = ReadWorkbook(path);
-        ourTime = std::min(ourTime, timer.nsecsElapsed() / 1e9);
+        ourTimes.push_back(timer.nsecsElapsed() / 1e9);
     }
+    std::sort(ourTimes.begin(), ourTimes.end());
+    const double ourTime = ourTimes[ourTimes.size() / 2];
     QStringList ours;
     for (const QStringList& cells : workbook ? workbook->sheets.value(0).rows : QList<QStringList>())
         ours += cells.join('\t');
 
     const double ratio = ourTime / theirTime;
-    std::printf("workbook, %d rows: ReadWorkbook %.4f s, xlrd %.4f s, ratio %.3f (at most %.2f)\n", rows,
-                ourTime, theirTime, ratio, kAllowedRatio);
+    std::fprintf(stderr, "workbook, %d rows: ReadWorkbook %.4f s, xlrd %.4f s\n", rows, ourTime, theirTime);
+    std::printf("xls_read_vs_xlrd %.2f %g\n", ratio, kAllowedRatio);
     if (ours != theirs) {
         for (qsizetype i = 0; i < std::max(ours.size(), theirs.size()); ++i)
             if (ours.value(i) != theirs.value(i)) {
