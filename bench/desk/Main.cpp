@@ -1,4 +1,4 @@
-// usage: desk-bench
+// usage: desk-bench [form|search|transfer]...
 // Works the module through the stand-in desktop and counter in a new station, and prints one line for each
 // figure, "name value limit", from the medians of rounds run side by side. Fails when a figure is over.
 
@@ -49,8 +49,9 @@ double Seconds(const std::function<void()>& run)
     return timer.nsecsElapsed() / 1e9;
 }
 
-/// The ratio of the medians of `large` and `small`, run in turn.
-double Ratio(int rounds, const std::function<void()>& large, const std::function<void()>& small)
+/// The ratio of the medians of `large` and `small`, run in turn; the two medians go to the error output.
+double Ratio(const char* name, int rounds, const std::function<void()>& large,
+             const std::function<void()>& small)
 {
     std::vector<double> largeTimes;
     std::vector<double> smallTimes;
@@ -58,6 +59,8 @@ double Ratio(int rounds, const std::function<void()>& large, const std::function
         largeTimes.push_back(Seconds(large));
         smallTimes.push_back(Seconds(small));
     }
+    std::fprintf(stderr, "%s: %.1f ms against %.1f ms\n", name, Median(largeTimes) * 1e3,
+                 Median(smallTimes) * 1e3);
     return Median(largeTimes) / Median(smallTimes);
 }
 
@@ -109,10 +112,13 @@ public:
     /// The signing form set up and painted, against its layout alone loaded and painted.
     void FormOpen()
     {
+        QSize size;
         const double ratio = Ratio(
-            9,
+            "form_open_vs_bare", 9,
             [&] {
-                Open("FrmAgreeSign").grab();
+                TBusiForm& form = Open("FrmAgreeSign");
+                form.grab();
+                size = form.size();
                 desktop.ClosePages();
             },
             [&] {
@@ -121,6 +127,7 @@ public:
                 if (!layout.open(QIODevice::ReadOnly))
                     qFatal("the signing form's layout is missing");
                 std::unique_ptr<QWidget> bare(loader.load(&layout));
+                bare->resize(size); // painted as large as the docked form
                 bare->grab();
             });
         Report("form_open_vs_bare", ratio, 3);
@@ -167,10 +174,9 @@ public:
                 DownloadStoreFile(form, service, path, file + ".back", fileTime) != 0)
                 qFatal("the transfer of %s failed", qPrintable(file));
         };
-        Report("transfer_10x",
-               Ratio(
-                   3, [&] { transfer(large); }, [&] { transfer(small); }),
-               13);
+        const double ratio = Ratio(
+            "transfer_10x", 3, [&] { transfer(large); }, [&] { transfer(small); });
+        Report("transfer_10x", ratio, 13);
 
         const StorePath path{"/home/morvask/AgreeModel/", "large.doc"};
         int fileTime = 0;
@@ -216,10 +222,16 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     standin::PrepareApplication();
     {
+        // The figures named, or all of them; one alone is easier to profile.
+        const QStringList named = QApplication::arguments().mid(1);
+        const auto wanted = [&](const char* name) { return named.isEmpty() || named.contains(name); };
         Bench bench;
-        bench.FormOpen();
-        bench.Search();
-        bench.Transfer();
+        if (wanted("form"))
+            bench.FormOpen();
+        if (wanted("search"))
+            bench.Search();
+        if (wanted("transfer"))
+            bench.Transfer();
     }
     return failed ? 1 : 0;
 }
