@@ -4,15 +4,18 @@
 
 #include "agreements/ClsAgree.h"
 #include "contract/Exports.h"
+#include "controls/ComboBox.h"
 #include "host/BusiForm.h"
 #include "host/UFileMgr.h"
 #include "standin/desktop/Desktop.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QUiLoader>
 
 #include <algorithm>
@@ -133,28 +136,30 @@ public:
         Report("form_open_vs_bare", ratio, 3);
     }
 
-    /// Template search and list, with 10,000 templates against 1,000.
+    /// Template search and list on the template form, of 10,000 templates against 1,000 of another agreement
+    /// type.
     void Search()
     {
+        standin::Database& data = desktop.CentralCounter().Data();
+        data.Run("DELETE FROM agree_models");
+        AddTemplates("3", 10000);
+        AddTemplates("G", 1000);
         TBusiForm& form = Open("FrmAgreeModel");
-        TAgreeModelList list(form);
-        const auto search = [&] {
-            if (!list.LoadByFilter(" ", " ", " ", '\0', {}, 0, {}))
-                qFatal("the template search failed");
+        auto& agreeType = *form.findChild<QComboBox*>("HcmbAgreeType");
+        auto& searchButton = *form.findChild<QAbstractButton*>("BtnSearch");
+        auto& listed = *form.findChild<QTreeWidget*>("lvModel");
+        const auto search = [&](const QString& type, int count) {
+            for (int index = 0; index < agreeType.count(); ++index)
+                if (TZq08ComboBox::CodeOf(agreeType.itemText(index)) == type)
+                    agreeType.setCurrentIndex(index);
+            searchButton.click();
+            if (listed.topLevelItemCount() != count)
+                qFatal("the template search listed %d of %d", listed.topLevelItemCount(), count);
         };
-        SetTemplates(1000);
-        std::vector<double> small;
-        for (int round = 0; round < 5; ++round)
-            small.push_back(Seconds(search));
-        SetTemplates(10000);
-        std::vector<double> large;
-        for (int round = 0; round < 5; ++round)
-            large.push_back(Seconds(search));
-        if (list.Count() < 10000)
-            qFatal("the search listed %lld templates", static_cast<long long>(list.Count()));
-        SetTemplates(0);
+        const double ratio = Ratio(
+            "search_10x", 7, [&] { search("3", 10000); }, [&] { search("G", 1000); });
         desktop.ClosePages();
-        Report("search_10x", Median(large) / Median(small), 13);
+        Report("search_10x", ratio, 13);
     }
 
     /// Upload and download of 50 MB against 5 MB, then the growth of peak memory in a 50 MB download.
@@ -189,18 +194,18 @@ public:
     }
 
 private:
-    /// Replaces the counter's templates by `count` of one kind.
-    void SetTemplates(int count)
+    /// Adds `count` templates of the agreement type.
+    void AddTemplates(const QString& agreeType, int count)
     {
         standin::Database& data = desktop.CentralCounter().Data();
-        data.Run("DELETE FROM agree_models");
         data.Run("BEGIN");
         for (int n = 1; n <= count; ++n)
             data.Run(
                 "INSERT INTO agree_models (agree_model_no, bull_title, acct_exch_type, active_flag, version, "
-                "as_name, agree_type) VALUES (:no, :title, 'Z01', '1', '1', 'filesvr', '3')",
-                {{"no", QString::number(2026120500000000LL + n)},
-                 {"title", QString("电子协议模板%1").arg(n)}});
+                "as_name, agree_type) VALUES (:no, :title, 'Z01', '1', '1', 'filesvr', :type)",
+                {{"no", QString("2026120%1%2").arg(agreeType == "G" ? 7 : 8).arg(n, 9, 10, QChar('0'))},
+                 {"title", QString("电子协议模板%1").arg(n)},
+                 {"type", agreeType}});
         data.Run("COMMIT");
     }
 
