@@ -1,4 +1,4 @@
-// usage: desk-bench [form|search|transfer]...
+// usage: desk-bench [form|search|etf|transfer]...
 // Works the module through the stand-in desktop and counter in a new station, and prints one line for each
 // figure, "name value limit", from the medians of rounds run side by side. Fails when a figure is over.
 
@@ -11,10 +11,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUiLoader>
 
@@ -97,9 +102,76 @@ void WriteRandomFile(const QString& path, qsizetype size)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+/// Answers the modal windows that the module opens, in order: each is handed to the next of the answers.
+class Answerer : public QObject {
+public:
+    using Answer = std::function<void(QDialog&)>;
+
+    Answerer() { qApp->installEventFilter(this); }
+    ~Answerer() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(Answerer)
+
+    void Expect(Answer answer) { answers_.push_back(std::move(answer)); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(receiver);
+        if (event->type() != QEvent::Show || event->spontaneous() || !dialog || !dialog->isModal())
+            return false;
+        if (answers_.empty())
+            qFatal("an unexpected window came: %s", qPrintable(dialog->windowTitle()));
+        // Answered once its own event loop runs.
+        QTimer::singleShot(0, dialog, [answer = answers_.front(), dialog] { answer(*dialog); });
+        answers_.erase(answers_.begin());
+        return false;
+    }
+
+private:
+    std::vector<Answer> answers_;
+};
+
+template <class T = QWidget>
+T& Find(const QWidget& surface, const char* name)
+{
+    auto* control = surface.findChild<T*>(name);
+    if (!control)
+        qFatal("no control %s", name);
+    return *control;
+}
+
+/// Types the text over the control's, as the operator's keys do, and presses Enter.
+void Enter(QWidget& control, const QString& text)
+{
+    control.setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(&control, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, character.toUpper().unicode(), Qt::NoModifier, character);
+        QApplication::sendEvent(&control, &press);
+    }
+    QTest::keyClick(&control, Qt::Key_Return);
+}
+
+/// Picks the combo's item of the code as the operator does.
+void Choose(QComboBox& combo, const QString& code)
+{
+    combo.setFocus(Qt::OtherFocusReason);
+    const int index = combo.findText(code + '|', Qt::MatchStartsWith | Qt::MatchCaseSensitive);
+    if (index < 0)
+        qFatal("no item %s in %s", qPrintable(code), qPrintable(combo.objectName()));
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+    QTest::keyClick(&combo, Qt::Key_Return);
+}
+
 class Bench {
 public:
-    Bench() : desktop(station_.path(), kLinkedModule) { desktop.show(); }
+    Bench() : desktop(station_.path(), kLinkedModule)
+    {
+        desktop.show();
+        QApplication::setActiveWindow(&desktop);
+    }
     ~Bench() { desktop.ClosePages(); }
     Q_DISABLE_COPY_MOVE(Bench)
 
@@ -162,6 +234,31 @@ public:
         Report("search_10x", ratio, 13);
     }
 
+    /// The offered codes of a check combo, of 1,000 ETF codes and 10,000 stocks against a tenth of each.
+    void EtfCodes()
+    {
+        standin::Database& data = desktop.CentralCounter().Data();
+        data.Run("DELETE FROM etf_codes");
+        data.Run("DELETE FROM stocks");
+        data.Run("DELETE FROM etf_agreements");
+        AddEtfCodes("1", 100, 1000);
+        AddEtfCodes("2", 1000, 10000);
+        TBusiForm& form = Open("FrmEtfAgreeAsign");
+        TakeClient(form, "100001", "123456");
+        auto& exchange = Find<QComboBox>(form, "hedExchangeType");
+        auto& codes = Find<QComboBox>(form, "hedEnStockCode");
+        const auto offer = [&](const char* type, const char* other, int count) {
+            Choose(exchange, other); // so that choosing the exchange changes it
+            Choose(exchange, type);
+            if (codes.count() < count)
+                qFatal("%d ETF codes offered of %d", codes.count(), count);
+        };
+        const double ratio = Ratio(
+            "etf_10x", 7, [&] { offer("2", "1", 1000); }, [&] { offer("1", "2", 100); });
+        desktop.ClosePages();
+        Report("etf_10x", ratio, 13);
+    }
+
     /// Upload and download of 50 MB against 5 MB, then the growth of peak memory in a 50 MB download.
     void Transfer()
     {
@@ -194,6 +291,38 @@ public:
     }
 
 private:
+    /// Takes the client by fund account, with the password.
+    void TakeClient(TBusiForm& form, const QString& account, const QString& password)
+    {
+        answerer_.Expect([password](QDialog& prompt) {
+            Find<QLineEdit>(prompt, "hedPassword").insert(password);
+            Find<QAbstractButton>(prompt, "btnOk").click();
+        });
+        Enter(Find<QLineEdit>(form, "hedInputContent"), account);
+        QApplication::processEvents();
+        if (Find<QLabel>(form, "lbclient_nameValue").text().isEmpty())
+            qFatal("the client %s was not taken", qPrintable(account));
+    }
+
+    /// ETF codes without names, whose names come from the stocks, among as many stocks as `stocks`.
+    void AddEtfCodes(const QString& exchangeType, int codes, int stocks)
+    {
+        standin::Database& data = desktop.CentralCounter().Data();
+        data.Run("BEGIN");
+        for (int n = 0; n < stocks; ++n) {
+            const QString code = QString::number(150000 + n);
+            if (n < codes)
+                data.Run("INSERT INTO etf_codes (exchange_type, stock_code) VALUES (:type, :code)",
+                         {{"type", exchangeType}, {"code", code}});
+            data.Run("INSERT INTO stocks VALUES (:type, :kind, :code, :name)",
+                     {{"type", exchangeType},
+                      {"kind", n < codes ? "T" : "0"},
+                      {"code", code},
+                      {"name", QString("滨江证券%1").arg(n)}});
+        }
+        data.Run("COMMIT");
+    }
+
     /// Adds `count` templates of the agreement type.
     void AddTemplates(const QString& agreeType, int count)
     {
@@ -211,6 +340,7 @@ private:
 
     const QTemporaryDir station_;
     const QTemporaryDir local_;
+    Answerer answerer_;
 
 public:
     standin::Desktop desktop;
@@ -235,6 +365,8 @@ int main(int argc, char* argv[])
             bench.FormOpen();
         if (wanted("search"))
             bench.Search();
+        if (wanted("etf"))
+            bench.EtfCodes();
         if (wanted("transfer"))
             bench.Transfer();
     }
