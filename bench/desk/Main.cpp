@@ -1,4 +1,4 @@
-// usage: desk-bench [form|search|etf|transfer]...
+// usage: desk-bench [form|search|etf|signing|transfer]...
 // Works the module through the stand-in desktop and counter in a new station, and prints one line for each
 // figure, "name value limit", from the medians of rounds run side by side. Fails when a figure is over.
 
@@ -7,6 +7,8 @@
 #include "controls/ComboBox.h"
 #include "host/BusiForm.h"
 #include "host/UFileMgr.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "standin/desktop/Desktop.h"
 
 #include <QAbstractButton>
@@ -14,8 +16,10 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +37,10 @@ namespace {
 constexpr standin::ModuleExports kLinkedModule{BizInit,        BizUninit,       BizGetCategory,
                                                BizGetAllEntry, BizGetLayout,    BizEntry,
                                                BizExecFlow,    BizGetModalForm, BizGetDevInfo};
+
+// A client of the new station's own branch, and the trade password of every client there.
+constexpr const char* kClientAccount = "100001";
+constexpr const char* kClientPassword = "123456";
 
 bool failed = false;
 
@@ -102,7 +110,8 @@ void WriteRandomFile(const QString& path, qsizetype size)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-/// Answers the modal windows that the module opens, in order: each is handed to the next of the answers.
+/// Answers the modal windows that the module opens: each by the first rule whose text is in its title or its
+/// labels. A window that no rule fits ends the run.
 class Answerer : public QObject {
 public:
     using Answer = std::function<void(QDialog&)>;
@@ -111,7 +120,7 @@ public:
     ~Answerer() override { qApp->removeEventFilter(this); }
     Q_DISABLE_COPY_MOVE(Answerer)
 
-    void Expect(Answer answer) { answers_.push_back(std::move(answer)); }
+    void Whenever(const QString& text, Answer answer) { rules_.emplace_back(text, std::move(answer)); }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
@@ -119,16 +128,20 @@ protected:
         auto* dialog = qobject_cast<QDialog*>(receiver);
         if (event->type() != QEvent::Show || event->spontaneous() || !dialog || !dialog->isModal())
             return false;
-        if (answers_.empty())
-            qFatal("an unexpected window came: %s", qPrintable(dialog->windowTitle()));
+        QString text = dialog->windowTitle();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            text += '\n' + label->text();
+        const auto rule = std::find_if(rules_.begin(), rules_.end(),
+                                       [&](const auto& rule) { return text.contains(rule.first); });
+        if (rule == rules_.end())
+            qFatal("an unexpected window came: %s", qPrintable(text));
         // Answered once its own event loop runs.
-        QTimer::singleShot(0, dialog, [answer = answers_.front(), dialog] { answer(*dialog); });
-        answers_.erase(answers_.begin());
+        QTimer::singleShot(0, dialog, [answer = rule->second, dialog] { answer(*dialog); });
         return false;
     }
 
 private:
-    std::vector<Answer> answers_;
+    std::vector<std::pair<QString, Answer>> rules_;
 };
 
 template <class T = QWidget>
@@ -153,13 +166,15 @@ void Enter(QWidget& control, const QString& text)
     QTest::keyClick(&control, Qt::Key_Return);
 }
 
-/// Picks the combo's item of the code as the operator does.
-void Choose(QComboBox& combo, const QString& code)
+/// Picks the combo's item that is `item` or has it as its code, as the operator does.
+void Choose(QComboBox& combo, const QString& item)
 {
     combo.setFocus(Qt::OtherFocusReason);
-    const int index = combo.findText(code + '|', Qt::MatchStartsWith | Qt::MatchCaseSensitive);
+    int index = combo.findText(item);
     if (index < 0)
-        qFatal("no item %s in %s", qPrintable(code), qPrintable(combo.objectName()));
+        index = combo.findText(item + '|', Qt::MatchStartsWith | Qt::MatchCaseSensitive);
+    if (index < 0)
+        qFatal("no item %s in %s", qPrintable(item), qPrintable(combo.objectName()));
     combo.setCurrentIndex(index);
     emit combo.activated(index);
     QTest::keyClick(&combo, Qt::Key_Return);
@@ -169,6 +184,10 @@ class Bench {
 public:
     Bench() : desktop(station_.path(), kLinkedModule)
     {
+        answerer_.Whenever("的交易密码", [](QDialog& prompt) {
+            Find<QLineEdit>(prompt, "hedPassword").insert(kClientPassword);
+            Find<QAbstractButton>(prompt, "btnOk").click();
+        });
         desktop.show();
         QApplication::setActiveWindow(&desktop);
     }
@@ -234,6 +253,47 @@ public:
         Report("search_10x", ratio, 13);
     }
 
+    /// The milliseconds of one signing with its voucher, then the growth of memory from the 100th to the
+    /// 1,000th.
+    void Signing()
+    {
+        IniFile(RealPath(desktop.ExecutableFolder() + "Trade\\uservouc.ini"))
+            .WriteString("VOUC_AGREE_SIGN", "SHOW", "0");
+        const QString voucher = local_.filePath("voucher.txt");
+        answerer_.Whenever("是否要重复签署", [](QDialog& question) {
+            dynamic_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click();
+        });
+        answerer_.Whenever("电子协议已签署成功", [](QDialog& box) { box.accept(); });
+        answerer_.Whenever("输出到文件", [voucher](QDialog& dialog) {
+            dynamic_cast<QInputDialog&>(dialog).setTextValue(voucher);
+            dialog.accept();
+        });
+        answerer_.Whenever("服务评价器",
+                           [](QDialog& rating) { Find<QAbstractButton>(rating, "btnLevel1").click(); });
+
+        TBusiForm& form = Open("FrmAgreeSign");
+        const auto sign = [&] {
+            TakeClient(form, kClientAccount);
+            Choose(Find<QComboBox>(form, "hcmbExchType"), "Z01");
+            Choose(Find<QComboBox>(form, "hcmbAgreeType"), "3");
+            Choose(Find<QComboBox>(form, "hcmbModel"), "电子签名约定书");
+            QFile::remove(voucher);
+            Find<QAbstractButton>(form, "hbtnSave").click();
+            QApplication::processEvents();
+            if (!QFile::exists(voucher))
+                qFatal("the signing printed no voucher");
+        };
+        std::vector<double> times;
+        for (int signing = 1; signing <= 100; ++signing)
+            times.push_back(Seconds(sign));
+        std::printf("signing_ms %.1f\n", Median(times) * 1e3);
+        const double before = StatusMb("VmRSS:");
+        for (int signing = 101; signing <= 1000; ++signing)
+            sign();
+        Report("soak_mb", StatusMb("VmRSS:") - before, 5);
+        desktop.ClosePages();
+    }
+
     /// The offered codes of a check combo, of 1,000 ETF codes and 10,000 stocks against a tenth of each.
     void EtfCodes()
     {
@@ -244,7 +304,7 @@ public:
         AddEtfCodes("1", 100, 1000);
         AddEtfCodes("2", 1000, 10000);
         TBusiForm& form = Open("FrmEtfAgreeAsign");
-        TakeClient(form, "100001", "123456");
+        TakeClient(form, kClientAccount);
         auto& exchange = Find<QComboBox>(form, "hedExchangeType");
         auto& codes = Find<QComboBox>(form, "hedEnStockCode");
         const auto offer = [&](const char* type, const char* other, int count) {
@@ -291,13 +351,9 @@ public:
     }
 
 private:
-    /// Takes the client by fund account, with the password.
-    void TakeClient(TBusiForm& form, const QString& account, const QString& password)
+    /// Takes the client by fund account, with the client's password.
+    void TakeClient(TBusiForm& form, const QString& account)
     {
-        answerer_.Expect([password](QDialog& prompt) {
-            Find<QLineEdit>(prompt, "hedPassword").insert(password);
-            Find<QAbstractButton>(prompt, "btnOk").click();
-        });
         Enter(Find<QLineEdit>(form, "hedInputContent"), account);
         QApplication::processEvents();
         if (Find<QLabel>(form, "lbclient_nameValue").text().isEmpty())
@@ -367,6 +423,8 @@ int main(int argc, char* argv[])
             bench.Search();
         if (wanted("etf"))
             bench.EtfCodes();
+        if (wanted("signing"))
+            bench.Signing();
         if (wanted("transfer"))
             bench.Transfer();
     }
