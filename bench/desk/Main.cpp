@@ -417,14 +417,16 @@ int main(int argc, char* argv[])
         const QStringList named = QApplication::arguments().mid(1);
         const auto wanted = [&](const char* name) { return named.isEmpty() || named.contains(name); };
         Bench bench;
+        // The search and the ETF codes replace the station's templates and ETF codes: they come after the
+        // signing.
         if (wanted("form"))
             bench.FormOpen();
+        if (wanted("signing"))
+            bench.Signing();
         if (wanted("search"))
             bench.Search();
         if (wanted("etf"))
             bench.EtfCodes();
-        if (wanted("signing"))
-            bench.Signing();
         if (wanted("transfer"))
             bench.Transfer();
     }
