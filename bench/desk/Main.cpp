@@ -1,4 +1,4 @@
-// usage: desk-bench [form|search|etf|signing|transfer]...
+// usage: desk-bench [form|signing|search|etf|transfer|import]...
 // Works the module through the stand-in desktop and counter in a new station, and prints one line for each
 // figure, "name value limit", from the medians of rounds run side by side. Fails when a figure is over.
 
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,6 +320,33 @@ public:
         Report("etf_10x", ratio, 13);
     }
 
+    /// The milliseconds of a batch import of 500 templates from a workbook, each checked and saved.
+    void Import()
+    {
+        const QString workbook = local_.filePath("templates.xls");
+        WriteTemplateWorkbook(workbook, 500);
+        answerer_.Whenever("打开", [workbook](QDialog& dialog) {
+            Find<QLineEdit>(dialog, "fileNameEdit").setText(workbook); // typing would open the completer
+            dialog.accept();
+        });
+        int imported = 0;
+        answerer_.Whenever("电子协议批量导入", [&imported](QDialog& dialog) {
+            imported = Find<QTreeWidget>(dialog, "hlvModel").topLevelItemCount();
+            Find<QAbstractButton>(dialog, "hbb_close").click();
+        });
+        TBusiForm& form = Open("FrmAgreeModel");
+        const double seconds = Seconds([&] { Find<QAbstractButton>(form, "hbb_batch").click(); });
+        const int saved = desktop.CentralCounter()
+                              .Data()
+                              .Value("SELECT count(*) FROM agree_models "
+                                     "WHERE bull_title LIKE '批量导入协议%'")
+                              .toInt();
+        if (imported != 500 || saved != 500)
+            qFatal("%d of 500 templates listed and %d saved", imported, saved);
+        std::printf("import_500_ms %.0f\n", seconds * 1e3);
+        desktop.ClosePages();
+    }
+
     /// Upload and download of 50 MB against 5 MB, then the growth of peak memory in a 50 MB download.
     void Transfer()
     {
@@ -379,6 +407,32 @@ private:
         data.Run("COMMIT");
     }
 
+    /// Has xlwt write a batch workbook of `rows` templates that each may be saved.
+    static void WriteTemplateWorkbook(const QString& path, int rows)
+    {
+        QProcess python;
+        python.start("/usr/bin/python3", {"-X", "utf8", "-c", R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+sheet = book.add_sheet('模板')
+header = ['模板编号', '模板标题', '版本号', '电子协议类型', '账户交易类别', 'TA名称', '产品名称', '上传模板路径',
+          '本地模板路径', '需要风险测评', '模板下载地址', '协议子类', '是否启用', '操作类型', '数据处理']
+values = {'模板标题': '', '版本号': '1', '电子协议类型': '1', '账户交易类别': 'S01', 'TA名称': 'YH1',
+          '产品名称': 'YH0002', '需要风险测评': 'N', '是否启用': 'N', '操作类型': 'ADD', '数据处理': 'N'}
+for c, name in enumerate(header):
+    sheet.write(0, c, name)
+for r in range(1, int(sys.argv[2]) + 1):
+    values['模板标题'] = '批量导入协议%d' % r
+    for c, name in enumerate(header):
+        if values.get(name):
+            sheet.write(r, c, values[name])
+book.save(sys.argv[1])
+)",
+                                          path, QString::number(rows)});
+        if (!python.waitForFinished(-1) || python.exitCode() != 0)
+            qFatal("xlwt failed: %s", python.readAllStandardError().constData());
+    }
+
     /// Adds `count` templates of the agreement type.
     void AddTemplates(const QString& agreeType, int count)
     {
@@ -429,6 +483,8 @@ int main(int argc, char* argv[])
             bench.EtfCodes();
         if (wanted("transfer"))
             bench.Transfer();
+        if (wanted("import"))
+            bench.Import();
     }
     return failed ? 1 : 0;
 }
