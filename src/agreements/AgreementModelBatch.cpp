@@ -423,10 +423,10 @@ QString TFrmAgreementModelBatch::ProcessAdd(AgreementModelInfo& record)
         return "TA名称必须为空值";
     if (!hasTa && !IsBlank(record.prodCode))
         return "产品名称必须为空值";
-    if (const QString duplicate = CheckActiveDuplicate(record); !IsBlank(duplicate))
+    if (QString duplicate = CheckActiveDuplicate(record); !IsBlank(duplicate))
         return duplicate;
     if (!IsBlank(record.localFile)) {
-        if (const QString failure = UploadRowFile(record); !failure.isEmpty())
+        if (QString failure = UploadRowFile(record); !failure.isEmpty())
             return failure;
     }
     QString result;
@@ -451,12 +451,12 @@ QString TFrmAgreementModelBatch::ProcessMod(AgreementModelInfo& record)
         record.asName = asName;
     if (IsBlank(record.subType))
         record.subType = subType;
-    if (const QString duplicate = CheckActiveDuplicate(record); !IsBlank(duplicate))
+    if (QString duplicate = CheckActiveDuplicate(record); !IsBlank(duplicate))
         return duplicate;
     if (record.hasFile && !IsBlank(record.localFile))
         return "不允许对已上传文件进行修改";
     if (!IsBlank(record.localFile)) {
-        if (const QString failure = UploadRowFile(record); !failure.isEmpty())
+        if (QString failure = UploadRowFile(record); !failure.isEmpty())
             return failure;
     }
     QString result;

@@ -12,7 +12,7 @@
 class TAgreeProof;
 class TDictionaryService;
 class TExchArgOf;
-class TProdArg;
+struct TProdArg;
 class TProdArgList;
 class TProdCodeList;
 

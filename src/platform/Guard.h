@@ -44,10 +44,12 @@ void Connect(const Sender* sender, Signal signal, Receiver* receiver, Handler ha
         if (IsOperationWaiting())
             return;
         RunGuarded([&] {
-            if constexpr (std::is_member_function_pointer_v<Handler>)
+            if constexpr (std::is_member_function_pointer_v<Handler>) {
                 (receiver->*handler)();
-            else
+            } else {
+                static_cast<void>(receiver); // only a member function needs it
                 handler();
+            }
         });
     });
 }

@@ -7,7 +7,9 @@
 #include "platform/Paths.h"
 #include "printing/Devices.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputDialog>

@@ -256,21 +256,46 @@ QString TTermBDevice::ImageFolder() const
     return ExeDir() + (IsVendorLibrary() ? "Trade\\" : "VeDeViro\\");
 }
 
+bool TTermBDevice::EnsureOpen()
+{
+    if (openFlag_ == '1')
+        return true;
+    if (!OpenDevice())
+        return false;
+    if (!IsVendorLibrary()) {
+        const auto authenticate = library_->Find<vedeviro::Authenticate>("Authenticate");
+        if (authenticate && authenticate() != 1) {
+            CloseDevice();
+            return false;
+        }
+    }
+    return true;
+}
+
+int TTermBDevice::ReadBaseInfos(CardBuffers& buffers)
+{
+    if (IsVendorLibrary()) {
+        if (const auto read = library_->Find<sdtapi::ReadBaseInfos>("ReadBaseInfos")) {
+            return read(buffers.name.data(), buffers.gender.data(), buffers.nation.data(),
+                        buffers.birthday.data(), buffers.idNo.data(), buffers.address.data(),
+                        buffers.authority.data(), buffers.begin.data(), buffers.end.data());
+        }
+    } else if (const auto read = library_->Find<vedeviro::ReadBaseInfos>("ReadBaseInfos")) {
+        return read(buffers.name.data(), buffers.gender.data(), buffers.nation.data(),
+                    buffers.birthday.data(), buffers.idNo.data(), buffers.address.data(),
+                    buffers.authority.data(), buffers.begin.data(), buffers.end.data(), buffers.text1.data(),
+                    buffers.text2.data(), buffers.text3.data(), buffers.number.data(), buffers.code1.data(),
+                    buffers.code2.data(), buffers.cardKind.data());
+    }
+    return card::kReadFailed;
+}
+
 bool TTermBDevice::ReadCard(const QString& clientNumber)
 {
     Clear();
     try {
-        if (openFlag_ != '1') {
-            if (!OpenDevice())
-                return false;
-            if (!IsVendorLibrary()) {
-                const auto authenticate = library_->Find<vedeviro::Authenticate>("Authenticate");
-                if (authenticate && authenticate() != 1) {
-                    CloseDevice();
-                    return false;
-                }
-            }
-        }
+        if (!EnsureOpen())
+            return false;
 
         CardBuffers buffers;
         QDir::setCurrent(RealPath(ExeDir() + "trade\\"));
@@ -281,20 +306,7 @@ bool TTermBDevice::ReadCard(const QString& clientNumber)
         for (const QString& image : kCardImages)
             QFile::remove(RealPath(ImageFolder() + image));
 
-        int code = card::kReadFailed;
-        if (IsVendorLibrary()) {
-            if (const auto read = library_->Find<sdtapi::ReadBaseInfos>("ReadBaseInfos")) {
-                code = read(buffers.name.data(), buffers.gender.data(), buffers.nation.data(),
-                            buffers.birthday.data(), buffers.idNo.data(), buffers.address.data(),
-                            buffers.authority.data(), buffers.begin.data(), buffers.end.data());
-            }
-        } else if (const auto read = library_->Find<vedeviro::ReadBaseInfos>("ReadBaseInfos")) {
-            code = read(
-                buffers.name.data(), buffers.gender.data(), buffers.nation.data(), buffers.birthday.data(),
-                buffers.idNo.data(), buffers.address.data(), buffers.authority.data(), buffers.begin.data(),
-                buffers.end.data(), buffers.text1.data(), buffers.text2.data(), buffers.text3.data(),
-                buffers.number.data(), buffers.code1.data(), buffers.code2.data(), buffers.cardKind.data());
-        }
+        const int code = ReadBaseInfos(buffers);
         if (code == card::kReadFailed) {
             CloseDevice();
             return false;

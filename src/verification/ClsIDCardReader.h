@@ -101,6 +101,10 @@ private:
     bool OpenPorts();
     /// Where the library leaves photo.bmp, 1.jpg and 2.jpg.
     QString ImageFolder() const;
+    /// Opens the reader unless it is open, and has the other library authenticate it.
+    bool EnsureOpen();
+    /// The library's own read of the card's fields into `buffers`: one of the card:: codes.
+    int ReadBaseInfos(struct CardBuffers& buffers);
     void TakeCard(const struct CardBuffers& buffers);
 
     std::unique_ptr<Library> library_;

@@ -13,6 +13,8 @@ Table RecordOperatorAction(Call& call)
 
 } // namespace
 
+// A table of the client queries, one entry each.
+// NOLINTNEXTLINE(readability-function-size)
 void ServeClients(Counter& counter)
 {
     const Refusal noSuchClient{143001, "客户不存在"};
