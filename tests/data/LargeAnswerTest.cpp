@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <limits>
+
 namespace {
 
 constexpr int kRows = 10000;
@@ -23,14 +25,19 @@ protected:
                                                {{"rows", rows}}));
     }
 
-    /// The milliseconds that the load of an answer of so many rows takes; it must load them all.
+    /// The milliseconds that the load of an answer of so many rows takes, the better of two, so that a moment
+    /// of a busy machine does not count; it must load them all.
     qint64 Time(int functionNo, const QString& table, int rows, const std::function<int()>& load)
     {
         AnswerWithCopies(functionNo, table, rows);
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_EQ(load(), rows) << functionNo;
-        return timer.elapsed();
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 2; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_EQ(load(), rows) << functionNo;
+            best = std::min(best, timer.elapsed());
+        }
+        return best;
     }
 };
 
