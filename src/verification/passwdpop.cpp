@@ -193,6 +193,37 @@ void TframeQPASS::SetPasswordBox(bool shown, bool enabled)
     hedPassword->setEnabled(enabled);
 }
 
+void TframeQPASS::HideWayChoice()
+{
+    lblCheck_Type->hide();
+    hcmbjudgetype->hide();
+    hedidno->hide();
+    lbl4->hide();
+}
+
+void TframeQPASS::ShowReadCard(TVerificationState& state, const TIdCard& card)
+{
+    const bool matches = CardMatches(card);
+    if (matches) {
+        const bool endDiffers = card.GetEndDate() != client_.id_enddate;
+        ShowMessage(endDiffers ? kEndDateDiffers : "身份信息校验通过", !endDiffers);
+        state.CardConfirmed = true;
+    } else if (compareCard_) {
+        ShowMismatch(card);
+        state.CardConfirmed = false;
+    } else {
+        state.CardConfirmed = true;
+    }
+    HideWayChoice();
+    const bool offered = state.ForcePassword == '1' ? !state.PasswordMenu : PasswordOffered();
+    SetPasswordBox(offered, offered);
+    if (!offered && matches) {
+        FillClientLabels();
+        state.VerifiedKind = '0';
+        state.CheckState = '0';
+    }
+}
+
 void TframeQPASS::FormShow()
 {
     for (QLabel* label : {lblBranchName, lblClient_Id, lblClientName, lblId_No})
@@ -206,33 +237,9 @@ void TframeQPASS::FormShow()
     const TIdCard& card = reader_->card;
     if (IsIndividual() && client_.id_kind == '0') {
         if (Trim(card.IdNo).size() == 18) {
-            const bool matches = CardMatches(card);
-            if (matches) {
-                const bool endDiffers = card.GetEndDate() != client_.id_enddate;
-                ShowMessage(endDiffers ? kEndDateDiffers : "身份信息校验通过", !endDiffers);
-                state.CardConfirmed = true;
-            } else if (compareCard_) {
-                ShowMismatch(card);
-                state.CardConfirmed = false;
-            } else {
-                state.CardConfirmed = true;
-            }
-            lblCheck_Type->hide();
-            hcmbjudgetype->hide();
-            hedidno->hide();
-            lbl4->hide();
-            const bool offered = state.ForcePassword == '1' ? !state.PasswordMenu : PasswordOffered();
-            SetPasswordBox(offered, offered);
-            if (!offered && matches) {
-                FillClientLabels();
-                state.VerifiedKind = '0';
-                state.CheckState = '0';
-            }
+            ShowReadCard(state, card);
         } else if (state.ForcePassword == '1') {
-            lblCheck_Type->hide();
-            hcmbjudgetype->hide();
-            hedidno->hide();
-            lbl4->hide();
+            HideWayChoice();
             SetPasswordBox(true, true);
             ShowMessage(kSwipeCard, false);
             state.CardConfirmed = false;

@@ -17,6 +17,7 @@ class TImgEdit;
 class TOpenScanList;
 class TTermBDevice;
 struct TIdCard;
+struct TVerificationState;
 
 /// The client as the counter knows it, handed to the identity dialog.
 struct TVerifiedClient {
@@ -63,6 +64,10 @@ private:
     void FillClientLabels();
     void LoadPhoto();
     void SetPasswordBox(bool shown, bool enabled);
+    /// Hides the choice of way and the ID number: the card or the password decides.
+    void HideWayChoice();
+    /// A resident card in the reader: compared with the client's, and whether a password is asked as well.
+    void ShowReadCard(TVerificationState& state, const TIdCard& card);
 
     void hcmbjudgetypeChange();
     bool hedPasswordValidate();
