@@ -1,15 +1,17 @@
+#include "platform/Workbook.h"
 #include "support/Desk.h"
 
-#include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kPasswordPrompt = "的交易密码";
 constexpr int kPasswordCheck = 120000;
+constexpr int kImportNote = 15; ///< the result list's column
 
 /// A desk on which one operation is worked as an operator works it, whatever the counter does, with every
 /// box of a failure answered. What the counter answered is judged afterwards, by its tables.
@@ -85,6 +87,8 @@ public:
     QString chosenFile;
     QStringList shown;
     QString stoppedAt;
+    /// The notes of the last import's result list.
+    QStringList importNotes;
     int proofs = 0;
 };
 
@@ -105,7 +109,8 @@ int Count(SweptDesk& desk, const QString& sql)
     return desk.counter.Column(sql).value(0).toInt();
 }
 
-void ChooseSignature(SweptDesk& desk)
+/// Signs the electronic-signature agreement for the taken client's own fund account.
+void SignTheSignatureAgreement(SweptDesk& desk)
 {
     desk.clerk.Choose("hcmbExchType", "Z01");
     desk.clerk.Choose("hcmbAgreeType", "3");
@@ -113,8 +118,8 @@ void ChooseSignature(SweptDesk& desk)
     desk.clerk.Press("hbtnSave");
 }
 
-/// Ticks the first offered code.
-void TickFirst(SweptDesk& desk, const char* button)
+/// Ticks the first code that Shanghai offers, and presses the form's button.
+void ActOnTheFirstCode(SweptDesk& desk, const char* button)
 {
     desk.clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     if (desk.clerk.Items("hedEnStockCode").isEmpty())
@@ -134,7 +139,7 @@ const Operation kOperations[] = {
             [](SweptDesk& desk) {
                 desk.Open("FrmAgreeSign");
                 desk.Take(demo::kInstitution);
-                ChooseSignature(desk);
+                SignTheSignatureAgreement(desk);
             },
         .recorded =
             [](SweptDesk& desk) {
@@ -150,7 +155,7 @@ const Operation kOperations[] = {
             [](SweptDesk& desk) {
                 desk.Open("FrmAgreeSign");
                 desk.Take(demo::kVisitor);
-                ChooseSignature(desk);
+                SignTheSignatureAgreement(desk);
             },
         .recorded =
             [](SweptDesk& desk) {
@@ -213,7 +218,7 @@ const Operation kOperations[] = {
             [](SweptDesk& desk) {
                 desk.Open("FrmEtfAgreeAsign");
                 desk.Take(demo::kIndividual);
-                TickFirst(desk, "btn_ok");
+                ActOnTheFirstCode(desk, "btn_ok");
             },
         .recorded =
             [](SweptDesk& desk) {
@@ -235,7 +240,7 @@ const Operation kOperations[] = {
             [](SweptDesk& desk) {
                 desk.Open("FrmetfAgreementCancel");
                 desk.Take(demo::kIndividual);
-                TickFirst(desk, "btnOk");
+                ActOnTheFirstCode(desk, "btnOk");
             },
         .recorded =
             [](SweptDesk& desk) {
@@ -251,9 +256,6 @@ const Operation kOperations[] = {
             [](SweptDesk& desk) {
                 desk.chosenFile = desk.folder.filePath("季季红.pdf");
                 WriteFile(desk.chosenFile, "季季红协议正文");
-            },
-        .work =
-            [](SweptDesk& desk) {
                 desk.clerk.Whenever("电子协议模板增加").Then([&desk] {
                     Clerk& clerk = desk.clerk;
                     const QPointer<QWidget> dialog = clerk.Surface();
@@ -272,6 +274,9 @@ const Operation kOperations[] = {
                     // Cancel clears what a refused template left, and then closes the empty dialog.
                     desk.PressUntilClosed(dialog, {"btnOK", "btnCancel", "btnCancel"});
                 });
+            },
+        .work =
+            [](SweptDesk& desk) {
                 desk.Open("FrmAgreeModel");
                 desk.clerk.Press("BtnNew");
             },
@@ -288,6 +293,52 @@ const Operation kOperations[] = {
                 return std::any_of(rows.begin(), rows.end(), [](const QStringList& row) {
                     return row.value(1) == "季季红产品购买协议";
                 });
+            },
+        .proof = false,
+    },
+    {
+        .name = "ImportTemplates",
+        .prepare =
+            [](SweptDesk& desk) {
+                const QString file = desk.folder.filePath("月月享.txt");
+                WriteFile(file, "月月享协议正文");
+                const QStringList header = {"模板编号",     "模板标题",     "版本号",       "电子协议类型",
+                                            "账户交易类别", "TA名称",       "产品名称",     "上传模板路径",
+                                            "本地模板路径", "需要风险测评", "模板下载地址", "协议子类",
+                                            "是否启用",     "操作类型",     "数据处理"};
+                const QStringList row = {
+                    "", "月月享购买协议", "1", "1", "S01", "YH1", "YH0002", "", file, "N", "", "", "N", "ADD",
+                    "N"};
+                ASSERT_TRUE(
+                    WriteNewWorkbook(desk.folder.filePath("pristine.xls"), {"模板", {header, row}}, {}));
+                desk.clerk.Whenever("电子协议批量导入").Then([&desk] {
+                    desk.importNotes.clear();
+                    for (const QStringList& result : desk.clerk.Rows("hlvModel"))
+                        desk.importNotes.append(result.value(kImportNote).trimmed());
+                    desk.clerk.Press("hbb_close");
+                });
+            },
+        .work =
+            [](SweptDesk& desk) {
+                // Each import begins from the workbook as it was written, before any row was marked.
+                desk.chosenFile = desk.folder.filePath("批量.xls");
+                QFile::remove(desk.chosenFile);
+                QFile::copy(desk.folder.filePath("pristine.xls"), desk.chosenFile);
+                desk.importNotes.clear();
+                desk.Open("FrmAgreeModel");
+                desk.clerk.Press("hbb_batch");
+            },
+        .recorded =
+            [](SweptDesk& desk) {
+                // A row of the workbook is one template with its file.
+                return Count(desk, "SELECT count(*) FROM agree_models WHERE bull_title = '月月享购买协议' "
+                                   "AND file_path <> ''");
+            },
+        .told =
+            [](const SweptDesk& desk) {
+                const std::optional<Workbook> marked = ReadWorkbook(desk.chosenFile);
+                const bool markedDone = marked && marked->sheets.value(0).Text(1, 14) == "Y";
+                return desk.importNotes.contains("OK") || markedDone;
             },
         .proof = false,
     },
@@ -346,12 +397,13 @@ TEST_P(FaultSweep, EveryRequestThatFailsLeavesNothingHalfDone)
     }
 }
 
+const char* const kFaultNames[] = {"NotSent", "Unanswered",  "AnswerLost",
+                                   "Garbage", "GarbledBody", "CounterError"};
+
 std::string NameOf(const testing::TestParamInfo<std::tuple<int, Fault>>& info)
 {
-    static const char* const kFaults[] = {"NotSent", "Unanswered",  "AnswerLost",
-                                          "Garbage", "GarbledBody", "CounterError"};
     return std::string(kOperations[std::get<0>(info.param)].name) + "_" +
-           kFaults[static_cast<int>(std::get<1>(info.param))];
+           kFaultNames[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(, FaultSweep,
@@ -361,3 +413,9 @@ INSTANTIATE_TEST_SUITE_P(, FaultSweep,
                          NameOf);
 
 } // namespace
+
+/// For the names of the cases, which ADL finds beside the fault's own kind.
+static void PrintTo(Fault fault, std::ostream* out)
+{
+    *out << kFaultNames[static_cast<int>(fault)];
+}
