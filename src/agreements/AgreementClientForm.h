@@ -96,7 +96,6 @@ protected:
     /// One character; blank while it is not known.
     const QString& RiskLevel() const { return riskLevel_; }
     int RiskLevelValue() const;
-    TfrmClientInfoView& Panel() const { return *panel_; }
     TSysConfigList& Config() const { return *config_; }
 
     /// Saves the template's file where the operator chooses.

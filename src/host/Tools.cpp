@@ -86,11 +86,6 @@ double StrToFloatDef(const QString& text, double fallback)
     return isNumber && std::isfinite(value) ? value : fallback;
 }
 
-QString IfThenStr(bool condition, const QString& whenTrue, const QString& whenFalse)
-{
-    return condition ? whenTrue : whenFalse;
-}
-
 char FirstChar(QStringView text)
 {
     const QByteArray first = ToGbk(text.left(1));

@@ -19,7 +19,6 @@ QString PadRight(const QString& text, char fill, int width);
 QString PadLeftStr(const QString& text, const QString& fill, int width);
 QString RepeatStr(int count, const QString& text);
 double StrToFloatDef(const QString& text, double fallback);
-QString IfThenStr(bool condition, const QString& whenTrue, const QString& whenFalse);
 /// The character 0 for an empty text.
 char FirstChar(QStringView text);
 /// The value as text, up to its first character 0.

@@ -111,7 +111,6 @@ public:
     FreeReportFunction* GetFreeReport();
 
     bool Preview() const { return preview_; }
-    void SetPreview(bool preview) { preview_ = preview; }
     char PrinterMode() const { return printerMode_; }
     char FastReport() const { return fastReport_; }
     const TPrnCtrl& PrinterSettings() const { return printer_; }

@@ -76,7 +76,6 @@ public:
     bool Landscape() const { return landscape_; }
     int LineCounter() const { return lineCounter_; }
     int PageCounter() const { return pageCounter_; }
-    const QByteArray& InitCode() const { return initCode_; }
     const QByteArray& FeedCode() const { return feedCode_; }
     /// The paper that SetPaperSize gave the printer last, in tenths of a millimetre.
     std::optional<QSize> LastPaperSize() const { return lastPaperSize_; }

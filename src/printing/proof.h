@@ -31,7 +31,6 @@ protected:
     TBusiForm& Owner() const { return owner_; }
 
 private:
-    void PrintTextVoucher(const QString& section);
     void RateService();
 
     TBusiForm& owner_;
