@@ -9,7 +9,7 @@
 
 class TAgreeProof;
 class TExchArgOf;
-class TProdArg;
+struct TProdArg;
 class TProdArgList;
 class TProdCodeList;
 class TSecumAccountList;
