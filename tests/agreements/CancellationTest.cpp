@@ -11,16 +11,6 @@ using testing::IsEmpty;
 namespace {
 
 constexpr int kCancel = 148205;
-constexpr const char* kPasswordPrompt = "的交易密码";
-constexpr const char* kNoClient = "未取到客户资产账号，不允许操作！";
-
-void Take(Desk& desk, const demo::Client& client)
-{
-    desk.clerk.Expect(kPasswordPrompt)
-        .Then([&] { desk.clerk.Type("hedPassword", demo::kPassword); })
-        .Press("btnOk");
-    desk.clerk.Enter("hedInputContent", client.account);
-}
 
 /// A signed agreement of kIndividual's first account, of the account type, TA and product.
 void AddAgreement(Desk& desk, const QString& id, const QString& type, const QString& ta,
@@ -58,7 +48,7 @@ protected:
 
 TEST_F(Cancellation, CancelsTheSelectedAgreementWithTheRemarkOnly)
 {
-    Take(*this, demo::kIndividual);
+    TakeClient(demo::kIndividual);
     EXPECT_THAT(clerk.Rows("lvAgree"),
                 ElementsAre(QStringList({demo::kSignedAgreement, "20261210", "资产账户", " ", "100001", " ",
                                          "电子签名约定书", "电子签名约定书", "已签署电子版", "20261210",
@@ -100,7 +90,7 @@ TEST_F(Cancellation, TheListNamesTheTaAndProductByAccountType)
     AddAgreement(*this, "2026122000000303", "C01", "CS1", "CS1001");
     AddAgreement(*this, "2026122000000304", "D01", "XX9", "XX0001");
     AddAgreement(*this, "2026122000000305", "F01", "", "");
-    Take(*this, demo::kIndividual);
+    TakeClient(demo::kIndividual);
     QStringList taAndProduct;
     for (const QStringList& row : clerk.Rows("lvAgree"))
         taAndProduct.append(row[3] + "/" + row[5]);
@@ -135,7 +125,7 @@ TEST_F(Cancellation, AFailureKeepsTheEntryAndAFailedProofStillClears)
     clerk.Expect(kNoClient).Dismiss();
     clerk.Press("hbtnSave");
 
-    Take(*this, demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.SelectRow("lvAgree", 0);
     counter.Fail(kCancel, Fault::CounterError);
     clerk.Expect(CounterProbe::kInjectedText).Dismiss();
@@ -168,7 +158,7 @@ TEST_F(Cancellation, AnUnknownAccountOrAWrongPasswordTakesNoClient)
     EXPECT_THAT(counter.Requests(148203), IsEmpty());
 
     clerk.Press("hbtnClose");
-    Take(*this, demo::kIndividual);
+    TakeClient(demo::kIndividual);
     EXPECT_EQ(clerk.Rows("lvAgree").size(), 1);
 }
 
@@ -178,7 +168,7 @@ TEST(CancellationRules, WithoutTheProductSubsystemNoTaIsNamed)
     desk.counter.Sql("DELETE FROM subsystems WHERE subsys_id = 15");
     AddAgreement(desk, "2026122000000303", "C01", "CS1", "CS1001");
     desk.Open("FrmAgreementCancel");
-    Take(desk, demo::kIndividual);
+    desk.TakeClient(demo::kIndividual);
     EXPECT_EQ(desk.clerk.Rows("lvAgree")[1][3], "");
     desk.clerk.SelectRow("lvAgree", 1);
     EXPECT_THAT(desk.clerk.Items("HcmbTaNo"), IsEmpty());
@@ -212,7 +202,7 @@ TEST(AfterARestart, ASignedAgreementIsCorrectedAndThenCancelled)
         Desk first;
         noProofs(first);
         first.Open("FrmAgreeSign");
-        Take(first, demo::kInstitution);
+        first.TakeClient(demo::kInstitution);
         first.clerk.Choose("hcmbExchType", "Z01");
         first.clerk.Choose("hcmbAgreeType", "3");
         first.clerk.Choose("hcmbModel", "电子签名约定书");
@@ -227,7 +217,7 @@ TEST(AfterARestart, ASignedAgreementIsCorrectedAndThenCancelled)
 
     Desk second(station);
     second.Open("FrmAgreementUpdate");
-    Take(second, demo::kInstitution);
+    second.TakeClient(demo::kInstitution);
     ASSERT_EQ(second.clerk.Rows("lvAgree").size(), 1);
     EXPECT_EQ(second.clerk.Rows("lvAgree")[0][0], signedId);
     second.clerk.SelectRow("lvAgree", 0);
@@ -236,7 +226,7 @@ TEST(AfterARestart, ASignedAgreementIsCorrectedAndThenCancelled)
     second.clerk.Press("hbtnSave");
 
     second.Open("FrmAgreementCancel");
-    Take(second, demo::kInstitution);
+    second.TakeClient(demo::kInstitution);
     ASSERT_EQ(second.clerk.Rows("lvAgree").size(), 1);
     EXPECT_EQ(second.clerk.Rows("lvAgree")[0][11], "补正备注");
     second.clerk.SelectRow("lvAgree", 0);

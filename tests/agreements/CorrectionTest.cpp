@@ -10,8 +10,6 @@ using testing::IsEmpty;
 namespace {
 
 constexpr int kCorrect = 148204;
-constexpr const char* kPasswordPrompt = "的交易密码";
-constexpr const char* kNoClient = "未取到客户资产账号，不允许操作！";
 constexpr const char* kChooseAgreement = "请选择客户电子协议！";
 
 class Correction : public DeskTest {
@@ -20,14 +18,6 @@ protected:
     {
         SetIni("Trade\\uservouc.ini", "VOUC_AGREE_UPDATE", "SHOW", "0");
         clerk.Whenever("服务评价器").Press("btnLevel1");
-    }
-
-    void Take(const demo::Client& client)
-    {
-        clerk.Expect(kPasswordPrompt)
-            .Then([&] { clerk.Type("hedPassword", demo::kPassword); })
-            .Press("btnOk");
-        clerk.Enter("hedInputContent", client.account);
     }
 
     /// A signed agreement of kIndividual's first account; `values` sets columns of its own.
@@ -73,7 +63,7 @@ protected:
 TEST_F(Correction, CorrectsTheSelectedAgreementPrintsTheProofAndWaitsForTheNext)
 {
     clerk.Screenshot("correction-waiting");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     // The cancelled agreement is not listed.
     EXPECT_THAT(clerk.Rows("lvAgree"),
                 ElementsAre(QStringList({demo::kSignedAgreement, "20261210", "资产账户", "100001", " ",
@@ -124,7 +114,7 @@ TEST_F(Correction, NothingIsSentForAClientWhoIsNotTaken)
     clerk.Press("hbtnSave");
 
     // Another input typed: the agreement shown went with the client.
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.SelectRow("lvAgree", 0);
     clerk.Type("hedInputContent", demo::kInstitution.account);
     EXPECT_THAT(clerk.Rows("lvAgree"), IsEmpty());
@@ -139,7 +129,7 @@ TEST_F(Correction, AnExchangeAccountShowsItsEtfCodeAndNeedsTheRiskDisclosure)
     AddAgreement("2026122000000201",
                  "acct_exch_type = 'A01', sdc_account = 'A990000001', prod_code = '510300', "
                  "agree_type = '2', agree_model_no = '2026120100000001'");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     ASSERT_EQ(clerk.Rows("lvAgree").size(), 2);
     EXPECT_EQ(clerk.Rows("lvAgree")[1].mid(2, 3), QStringList({"上海A股", "A990000001", "510300"}));
     clerk.SelectRow("lvAgree", 1);
@@ -164,7 +154,7 @@ TEST_F(Correction, AnExchangeAccountShowsItsEtfCodeAndNeedsTheRiskDisclosure)
     EXPECT_EQ(Stored("csfc_end_date", "2026122000000201"), "20261220");
     EXPECT_THAT(counter.Requests(121000).last().Text("op_content"), testing::Not(HasText("产品代码")));
     // Leaving the exchange account shows the product combo again.
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.SelectRow("lvAgree", 0);
     EXPECT_TRUE(clerk.Find("hcmbProdCode")->isVisible());
 }
@@ -173,7 +163,7 @@ TEST_F(Correction, AGoneTemplateAStoredNonDateAndARiskNotOfferedAreKeptAsTheyAre
 {
     AddAgreement("2026122000000202", "agree_model_no = '2026010100000099', csfc_end_date = 20261399, "
                                      "sub_risk_flag = '1', remark = '旧协议'");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     // The template cell stays empty, and the later cells keep their columns.
     EXPECT_EQ(clerk.Rows("lvAgree")[1].mid(6),
               QStringList({"", "已签署", "20261220", "20261399", "旧协议", ""}));
@@ -198,7 +188,7 @@ TEST_F(Correction, ProductAccountsShowTheirTaAndProducts)
     AddAgreement("2026122000000204",
                  "acct_exch_type = 'C01', sdc_account = 'CS1000000001', prodta_no = 'CS1', "
                  "prod_code = 'CS1001', agree_type = '1', agree_model_no = '2026120300000004'");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     const QList<QStringList> rows = clerk.Rows("lvAgree");
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1][4], "远岚价值精选");
@@ -235,7 +225,7 @@ TEST_F(Correction, AFundCompanyThatIsAlsoATaOffersItsProductsAfterItsFunds)
     clerk.Press("hbtnClose");
     clerk.Settle();
     Open("FrmAgreementUpdate");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     // A product of that code names the fund by its code.
     EXPECT_EQ(clerk.Rows("lvAgree")[1][4], "220001");
     clerk.SelectRow("lvAgree", 1);
@@ -245,7 +235,7 @@ TEST_F(Correction, AFundCompanyThatIsAlsoATaOffersItsProductsAfterItsFunds)
 
 TEST_F(Correction, IsWorkedByKeyboardAlone)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     EXPECT_EQ(clerk.Focused(), "lvAgree");
     clerk.Key(Qt::Key_Space);
     EXPECT_EQ(clerk.Text("hcmbExchType"), "Z01|资产账户");
@@ -273,7 +263,7 @@ TEST_F(Correction, IsWorkedByKeyboardAlone)
 TEST_F(Correction, AnAgreementOfAnAccountTypeNotOfferedIsListedButNotCorrected)
 {
     AddAgreement("2026122000000205", "acct_exch_type = 'F01'");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     EXPECT_EQ(clerk.Rows("lvAgree")[1][2], "期货");
     clerk.SelectRow("lvAgree", 1);
     EXPECT_EQ(clerk.Text("hcmbExchType"), "");
@@ -286,13 +276,13 @@ TEST_F(Correction, OnlyTheFirstHundredAgreementsAreListed)
 {
     for (int i = 0; i < 120; ++i)
         AddAgreement(QString("20261221%1").arg(i, 8, 10, QChar('0')), {});
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     EXPECT_EQ(clerk.Rows("lvAgree").size(), 100);
 }
 
 TEST_F(Correction, AFailureKeepsTheEntryAndAFailedProofOrAFurtherReviewStillClears)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.SelectRow("lvAgree", 0);
     clerk.Enter("hedRemark", "第一次");
     counter.Fail(kCorrect, Fault::CounterError);
@@ -313,7 +303,7 @@ TEST_F(Correction, AFailureKeepsTheEntryAndAFailedProofOrAFurtherReviewStillClea
 
     counter.Sql("UPDATE agreements SET client_id = '80010', fund_account = '100011' WHERE agreement_id = :id",
                 {{"id", demo::kSignedAgreement}});
-    Take(demo::kBackOfficeReviewed);
+    TakeClient(demo::kBackOfficeReviewed);
     clerk.SelectRow("lvAgree", 0);
     clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();
     clerk.Press("hbtnSave");

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kSign = 150875;
 constexpr int kCancel = 150876;
-constexpr const char* kPasswordPrompt = "的交易密码";
-constexpr const char* kNoClient = "未取到客户资产账号，不允许操作！";
 
 class EtfForm : public DeskTest {
 protected:
@@ -26,15 +24,6 @@ protected:
     {
         SetIni("Trade\\uservouc.ini", "VOUC_ETF_SIGN", "SHOW", "0");
         SetIni("Trade\\uservouc.ini", "VOUC_ETF_CANCEL", "SHOW", "0");
-    }
-
-    /// Takes the client by fund account, with the client's password.
-    void Take(const demo::Client& client)
-    {
-        clerk.Expect(kPasswordPrompt)
-            .Then([&] { clerk.Type("hedPassword", demo::kPassword); })
-            .Press("btnOk");
-        clerk.Enter("hedInputContent", client.account);
     }
 
     /// Ticks the items of these codes in the open list, by keyboard.
@@ -103,7 +92,7 @@ protected:
 TEST_F(EtfSigning, SignsTheTickedCodesForTheTakenClientPrintsTheProofAndWaitsForTheNext)
 {
     clerk.Screenshot("waiting");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     EXPECT_EQ(clerk.Text("lbclient_nameValue"), demo::kIndividual.name);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     // 510300 is signed already.
@@ -141,7 +130,7 @@ TEST_F(EtfSigning, SignsTheTickedCodesForTheTakenClientPrintsTheProofAndWaitsFor
 TEST_F(EtfSigning, TheClientRatesTheSigningUnderBranchZeroAsTheProofLeavesIt)
 {
     counter.Sql("UPDATE functions SET flags = '11' WHERE function_no = 150875");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     Tick({"510050"});
     ExpectProof();
@@ -158,7 +147,7 @@ TEST_F(EtfSigning, TheClientRatesTheSigningUnderBranchZeroAsTheProofLeavesIt)
 TEST_F(EtfSigning, OffersWhatTheClientHasNotSignedWithNamesFromTheStocksWhereTheCodesHaveNone)
 {
     // Of Shenzhen, kIndividual has signed all; 159949 has no stock to name it.
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hedExchangeType", demo::kEtfWithoutNames);
     EXPECT_THAT(clerk.Items("hedEnStockCode"),
                 ElementsAre("159901|远岚深证100ETF", "159915|青禾创业板ETF", "159919|远岚深300ETF"));
@@ -166,7 +155,7 @@ TEST_F(EtfSigning, OffersWhatTheClientHasNotSignedWithNamesFromTheStocksWhereThe
 
     counter.Sql("INSERT INTO etf_agreements (fund_account, client_id, exchange_type, stock_code) "
                 "VALUES ('100003', '80002', '2', '159915')");
-    Take(demo::kInstitution);
+    TakeClient(demo::kInstitution);
     clerk.Choose("hedExchangeType", demo::kEtfWithoutNames);
     EXPECT_THAT(clerk.Items("hedEnStockCode"),
                 ElementsAre("159901|远岚深证100ETF", "159919|远岚深300ETF", "!|全部"));
@@ -181,7 +170,7 @@ TEST_F(EtfSigning, NothingIsSentWithoutAClientAnExchangeOrATickOrWithMoreCodesTh
     clerk.Expect(kNoClient).Dismiss();
     Act();
 
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Expect("请选择交易类别！").Dismiss();
     Act();
     // 286 codes of six digits with their commas are 2001 bytes.
@@ -205,7 +194,7 @@ TEST_F(EtfSigning, NothingIsSentWithoutAClientAnExchangeOrATickOrWithMoreCodesTh
 
 TEST_F(EtfSigning, TheExchangeAndTheTicksGoWithTheClient)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     Tick({"510050"});
     clerk.Type("hedInputContent", demo::kInstitution.account);
@@ -224,7 +213,7 @@ TEST_F(EtfSigning, TheExchangeAndTheTicksGoWithTheClient)
 TEST_F(EtfSigning, WhateverTheCounterAnswersTheFormWaitsForTheNextClient)
 {
     // Refused.
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     Tick({"510050"});
     counter.Fail(kSign, Fault::CounterError);
@@ -233,7 +222,7 @@ TEST_F(EtfSigning, WhateverTheCounterAnswersTheFormWaitsForTheNextClient)
     ExpectCleared();
 
     // Accepted, and the proof cannot be written.
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     Tick({"510050"});
     // A file that takes nothing.
@@ -245,7 +234,7 @@ TEST_F(EtfSigning, WhateverTheCounterAnswersTheFormWaitsForTheNextClient)
     // Accepted, and a further review level must still approve: no proof.
     counter.Sql("INSERT INTO etf_agreements (fund_account, client_id, exchange_type, stock_code) "
                 "VALUES ('100011', '80010', '2', '!')");
-    Take(demo::kBackOfficeReviewed);
+    TakeClient(demo::kBackOfficeReviewed);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     Tick({"512880"});
     clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();
@@ -258,7 +247,7 @@ TEST_F(EtfSigning, WhateverTheCounterAnswersTheFormWaitsForTheNextClient)
 
 TEST_F(EtfCancelling, OffersTheSignedCodesThatAreStillEtfCodesAndCancelsTheTickedOnes)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     // 510990 is no ETF code any more; nothing signed stands for all.
     EXPECT_THAT(clerk.Items("hedEnStockCode"), ElementsAre("510300|远岚沪深300ETF"));
@@ -276,7 +265,7 @@ TEST_F(EtfCancelling, OffersTheSignedCodesThatAreStillEtfCodesAndCancelsTheTicke
     ExpectCleared();
 
     // A client without ETF agreements has nothing to cancel.
-    Take(demo::kInstitution);
+    TakeClient(demo::kInstitution);
     clerk.Choose("hedExchangeType", demo::kEtfWithNames);
     EXPECT_THAT(clerk.Items("hedEnStockCode"), IsEmpty());
 }
@@ -286,7 +275,7 @@ TEST_F(EtfCancelling, SignedCodesOfAnExchangeWithoutNamesAreNamedByTheStocks)
     counter.Sql("INSERT INTO etf_agreements (fund_account, client_id, exchange_type, stock_code) "
                 "VALUES ('100001', '80001', '2', '159919'), ('100001', '80001', '2', '159949'), "
                 "('100001', '80001', '2', '159901')");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hedExchangeType", demo::kEtfWithoutNames);
     // In the order of signing; 159949 has no stock.
     EXPECT_THAT(clerk.Items("hedEnStockCode"),
@@ -304,7 +293,7 @@ TEST_F(EtfCancelling, CancelClearsWhatWasEnteredAndClosesAnEmptyForm)
     ASSERT_TRUE(opened);
     EXPECT_EQ(clerk.Text("hedExchangeType"), "");
 
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     Cancel();
     clerk.Settle();
     ASSERT_TRUE(opened);
@@ -316,7 +305,7 @@ TEST_F(EtfCancelling, CancelClearsWhatWasEnteredAndClosesAnEmptyForm)
 
 TEST_F(EtfSigning, OfferingTakesTimeLinearInTheCodesAndStocks)
 {
-    Take(demo::kInstitution);
+    TakeClient(demo::kInstitution);
     const auto millisecondsFor = [&](int codeCount) {
         standin::Table etfCodes{.columns = {"exchange_type", "stock_code", "stock_name"}};
         standin::Table stockRows{.columns = {"exchange_type", "stock_type", "stock_code", "stock_name"}};

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kPasswordPrompt = "的交易密码";
 constexpr int kPasswordCheck = 120000;
 constexpr int kImportNote = 15; ///< the result list's column
 

@@ -12,8 +12,6 @@ using testing::IsEmpty;
 namespace {
 
 constexpr int kSign = 148202;
-constexpr const char* kPasswordPrompt = "的交易密码";
-constexpr const char* kNoClient = "未取到客户资产账号，不允许操作！";
 
 class Signing : public DeskTest {
 protected:
@@ -21,15 +19,6 @@ protected:
     {
         SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "0");
         clerk.Whenever("服务评价器").Press("btnLevel1");
-    }
-
-    /// Takes the client by fund account, with the client's password.
-    void Take(const demo::Client& client)
-    {
-        clerk.Expect(kPasswordPrompt)
-            .Then([&] { clerk.Type("hedPassword", demo::kPassword); })
-            .Press("btnOk");
-        clerk.Enter("hedInputContent", client.account);
     }
 
     /// The electronic-signature agreement for the own fund account.
@@ -74,7 +63,7 @@ protected:
 TEST_F(Signing, SignsForTheTakenClientPrintsTheProofAndWaitsForTheNext)
 {
     clerk.Screenshot("waiting");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     EXPECT_EQ(clerk.Text("lbclient_nameValue"), demo::kIndividual.name);
     EXPECT_EQ(clerk.Text("lbid_kindValue"), "身份证");
     EXPECT_EQ(clerk.Text("lbrisk_levelValue"), "稳健型");
@@ -119,7 +108,7 @@ TEST_F(Signing, NothingIsSentForAClientWhoIsNotTaken)
 
     // Taken, and then another input typed: the choices went with the client, and the confirming button
     // validates the new input first.
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     ChooseSignature();
     clerk.Type("hedInputContent", demo::kInstitution.account);
     EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
@@ -147,13 +136,13 @@ TEST_F(Signing, RefusesAClientWhoMayNotSign)
     }
     // 'F' counts as '0' where the branch so configures.
     counter.Sql("UPDATE sys_config SET char_config = '1' WHERE config_no = 1113");
-    Take(demo::kStatusF);
+    TakeClient(demo::kStatusF);
     EXPECT_EQ(clerk.Text("lbclient_nameValue"), demo::kStatusF.name);
 }
 
 TEST_F(Signing, AnExchangeAccountTakesTheTypedEtfCodeAndTheRiskDisclosure)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hcmbExchType", "A01");
     // The virtual account is not offered.
     EXPECT_THAT(clerk.Items("hcmbHolder"), ElementsAre("A990000001"));
@@ -181,7 +170,7 @@ TEST_F(Signing, AProductAccountSendsTheChosenAccountAndTheDefaultProduct)
 {
     counter.Sql("INSERT INTO trust_accounts (prodta_no, fund_account, trust_account, trustholder_status) "
                 "VALUES ('XT1', '100001', 'XT0000000002', '0')");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hcmbExchType", "D01");
     clerk.Choose("HcmbTaNo", demo::kTrustTa);
     EXPECT_THAT(clerk.Items("hcmbHolder"), ElementsAre("XT0000000001", "XT0000000002"));
@@ -210,7 +199,7 @@ TEST_F(Signing, AWealthAccountOpeningNeedsNoAccountAtTheTa)
 {
     counter.Sql("DELETE FROM secum_accounts WHERE fund_account = '100001' AND prodta_no = 'CS1'");
     counter.Sql("UPDATE agree_models SET agree_type = 'o' WHERE agree_model_no = '2026120300000004'");
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hcmbExchType", "C01");
     clerk.Choose("hcmbAgreeType", "1");
     clerk.Expect("该资产账号下不存在该交易类别的证券理财账号!").Dismiss();
@@ -232,7 +221,7 @@ TEST_F(Signing, AWealthAccountOpeningNeedsNoAccountAtTheTa)
 
 TEST_F(Signing, ATypedAccountAndABankWealthAccountAreSignedFor)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hcmbExchType", "G01");
     clerk.Enter("hedg01acct", "OTC0001");
     clerk.Choose("hcmbAgreeType", "G");
@@ -243,7 +232,7 @@ TEST_F(Signing, ATypedAccountAndABankWealthAccountAreSignedFor)
     EXPECT_EQ(QStringList({sign.Text("sdc_account"), sign.Text("trans_account"), sign.Text("agency_no")}),
               QStringList({"OTC0001", "OTC0001", " "}));
 
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hcmbExchType", "S01");
     clerk.Choose("HcmbTaNo", demo::kBankWealthTa);
     EXPECT_THAT(clerk.Items("hcmbHolder"), ElementsAre("YH0000000001"));
@@ -262,7 +251,7 @@ TEST_F(Signing, ATypedAccountAndABankWealthAccountAreSignedFor)
 
 TEST_F(Signing, ChoicesOfAnotherAccountTypeOrTaGoWithIt)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     ChooseSignature();
     clerk.Choose("hcmbExchType", "G01");
     EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
@@ -287,7 +276,7 @@ TEST_F(Signing, ChoicesOfAnotherAccountTypeOrTaGoWithIt)
 TEST_F(Signing, InReadingOrderTheAgreementTypeComesBeforeWhatItClears)
 {
     // Choosing the agreement type empties the typed ETF code and the templates of a product.
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     EXPECT_EQ(clerk.Focused(), "hcmbExchType");
     clerk.Choose("hcmbExchType", "A01");
     EXPECT_EQ(clerk.Focused(), "hcmbAgreeType");
@@ -314,7 +303,7 @@ TEST_F(Signing, InReadingOrderTheAgreementTypeComesBeforeWhatItClears)
 
 TEST_F(Signing, ACounterFailureKeepsTheEntryAndADoubleClickSignsOnce)
 {
-    Take(demo::kInstitution);
+    TakeClient(demo::kInstitution);
     ChooseSignature();
     counter.Fail(kSign, Fault::CounterError);
     clerk.Expect(CounterProbe::kInjectedText).Dismiss();
@@ -330,7 +319,7 @@ TEST_F(Signing, ACounterFailureKeepsTheEntryAndADoubleClickSignsOnce)
 
 TEST_F(Signing, AProofThatFailsStillClearsTheSignedEntry)
 {
-    Take(demo::kInstitution);
+    TakeClient(demo::kInstitution);
     ChooseSignature();
     clerk.Expect("电子协议已签署成功!").Dismiss();
     clerk.Expect("输出到文件:").Dismiss();
@@ -341,7 +330,7 @@ TEST_F(Signing, AProofThatFailsStillClearsTheSignedEntry)
 
 TEST_F(Signing, ASupervisorApprovesAtTheCounterBeforeTheSigning)
 {
-    Take(demo::kFaceReviewed);
+    TakeClient(demo::kFaceReviewed);
     ChooseSignature();
     clerk.Expect("临柜复核").Enter("hedPassword", demo::kSupervisorPassword).Key(Qt::Key_Return);
     ExpectProof();
@@ -352,7 +341,7 @@ TEST_F(Signing, ASupervisorApprovesAtTheCounterBeforeTheSigning)
 
 TEST_F(Signing, AFurtherReviewLevelEndsWithoutProofAndClears)
 {
-    Take(demo::kBackOfficeReviewed);
+    TakeClient(demo::kBackOfficeReviewed);
     ChooseSignature();
     clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();
     clerk.Press("hbtnSave");
@@ -362,7 +351,7 @@ TEST_F(Signing, AFurtherReviewLevelEndsWithoutProofAndClears)
 
 TEST_F(Signing, NoToTheDuplicateQuestionClearsTheClient)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     ChooseSignature();
     clerk.Expect("该客户已签署此协议").No();
     clerk.Press("hbtnSave");
@@ -377,7 +366,7 @@ TEST_F(Signing, NoToTheDuplicateQuestionClearsTheClient)
 
 TEST_F(Signing, AFundCompanyAccountSignsWithItsTransactionAccountAndAgency)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     clerk.Choose("hcmbExchType", "B01");
     EXPECT_EQ(clerk.Text("HcmbTaNo"), "01|青禾基金管理有限公司");
     EXPECT_FALSE(clerk.Find("HcmbTaNo")->isEnabled());
@@ -397,7 +386,7 @@ TEST_F(Signing, AFundCompanyAccountSignsWithItsTransactionAccountAndAgency)
 
 TEST_F(Signing, TheTemplateFileIsSavedUnderTheChosenNameWithItsExtension)
 {
-    Take(demo::kIndividual);
+    TakeClient(demo::kIndividual);
     ChooseSignature();
     const QString chosen = proofs.filePath("约定书");
     clerk.Expect("另存为").ChooseFile(chosen);

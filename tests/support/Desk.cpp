@@ -63,3 +63,9 @@ void Desk::SetIni(const QString& file, const QString& section, const QString& ke
 {
     EXPECT_TRUE(IniFile(StationFile(file)).WriteString(section, key, value));
 }
+
+void Desk::TakeClient(const demo::Client& client)
+{
+    clerk.Expect(kPasswordPrompt).Then([&] { clerk.Type("hedPassword", demo::kPassword); }).Press("btnOk");
+    clerk.Enter("hedInputContent", client.account);
+}

@@ -10,6 +10,10 @@
 
 /// A new station with the real stand-in desktop and counter, the module, and a clerk to work it. When it
 /// ends, every expected window must have come and every borrowed object must be back in the pool.
+// What an agreement form shows while it takes a client.
+constexpr const char* kPasswordPrompt = "的交易密码";
+constexpr const char* kNoClient = "未取到客户资产账号，不允许操作！";
+
 class Desk {
 public:
     /// A station file and the file to copy there before the desktop starts.
@@ -21,6 +25,9 @@ public:
     explicit Desk(const QList<StationCopy>& files = {});
     ~Desk();
     Q_DISABLE_COPY_MOVE(Desk)
+
+    /// Takes a client by fund account in the current form's ID edit, answering the client's password prompt.
+    void TakeClient(const demo::Client& client);
 
     /// Opens an entry as its menu item does.
     TBusiForm& Open(const QString& entry);
