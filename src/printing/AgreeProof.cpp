@@ -5,6 +5,7 @@
 #include "host/Tools.h"
 #include "platform/Text.h"
 #include "printing/Autoprt.h"
+#include "printing/ProofVariables.h"
 
 #include <QLocale>
 
@@ -139,22 +140,7 @@ void TAgreeProof::FillVariables()
     set("curr_time", data_.curr_time == 0 ? QString() : ProofTime(data_.curr_time));
     set("init_date", ProofDate(data_.init_date));
     set("sign_date", ProofDate(data_.sign_date));
-    number("serial_no", data_.serial_no);
-    number("op_branch_no", data_.op_branch_no);
-    set("op_branch_name", dictionary.GetCaptionOfInt("op_branch_no", data_.op_branch_no));
-    number("branch_no", data_.branch_no);
-    data_.branch_name = dictionary.GetCaptionOfInt("branch_no", data_.branch_no);
-    set("branch_name", data_.branch_name);
-    set("operator_no", data_.operator_no);
-    set("op_station", data_.op_station);
-    set("op_entrust_way", Trim(dictionary.GetCaptions("entrust_way", data_.op_entrust_way)));
-    number("business_flag", data_.business_flag);
-    set("fund_account", data_.fund_account);
-    set("client_name", data_.client_name);
-    set("client_id", data_.client_id);
-    set("id_kind", dictionary.GetCaption("id_kind", data_.id_kind));
-    set("id_no", data_.id_no);
-    set("client_status", dictionary.GetCaption("client_status", data_.client_status));
+    SetOperationVariables(engine, dictionary, data_);
     set("sdc_account", data_.sdc_account);
     set("acct_exch_type", dictionary.GetCaptions("acct_exch_type", data_.acct_exch_type));
     set("prod_code", data_.prod_code);
