@@ -3,17 +3,18 @@
 #include "platform/Gbk.h"
 #include "platform/Text.h"
 
-#include <QDataStream>
-#include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <numeric>
+#include <type_traits>
 
 namespace standin {
 namespace {
 
 constexpr quint32 kPacketMark = 0x42495A32;
 constexpr qsizetype kChecksumSize = sizeof(quint32);
+constexpr quint32 kNullLength = 0xFFFFFFFF;
 
 quint32 Checksum(QByteArrayView bytes)
 {
@@ -22,18 +23,78 @@ quint32 Checksum(QByteArrayView bytes)
     });
 }
 
-template <class Value>
-Value Read(QDataStream& stream)
-{
-    Value value{};
-    stream >> value;
-    return value;
-}
+/// Writes what QDataStream would write, big-endian, without its per-value cost: answers carry thousands of
+/// cells.
+class Writer {
+public:
+    explicit Writer(QByteArray& bytes) : bytes_(bytes) {}
 
-bool IsGood(const QDataStream& stream)
-{
-    return stream.status() == QDataStream::Ok;
-}
+    Writer& operator<<(quint32 value)
+    {
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + qsizetype{sizeof value});
+        qToBigEndian(value, bytes_.data() + at);
+        return *this;
+    }
+    Writer& operator<<(qint32 value) { return *this << static_cast<quint32>(value); }
+    Writer& operator<<(qint8 value)
+    {
+        bytes_.append(static_cast<char>(value));
+        return *this;
+    }
+    Writer& operator<<(bool value) { return *this << static_cast<qint8>(value ? 1 : 0); }
+    /// A null array is written as the length 0xFFFFFFFF, an empty one as 0.
+    Writer& operator<<(const QByteArray& value)
+    {
+        *this << (value.isNull() ? kNullLength : static_cast<quint32>(value.size()));
+        bytes_.append(value);
+        return *this;
+    }
+
+private:
+    QByteArray& bytes_;
+};
+
+/// Reads what `Writer` wrote. A read past the end leaves zeros and makes the reader bad for good.
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    bool IsGood() const { return good_; }
+
+    template <class Value>
+    Value Read()
+    {
+        if constexpr (std::is_same_v<Value, bool>) {
+            return Read<qint8>() != 0;
+        } else if constexpr (std::is_same_v<Value, QByteArray>) {
+            const auto length = Read<quint32>();
+            if (length == kNullLength)
+                return {};
+            const QByteArrayView bytes = Take(length);
+            return good_ ? bytes.toByteArray() : QByteArray();
+        } else {
+            const QByteArrayView bytes = Take(sizeof(Value));
+            return good_ ? qFromBigEndian<Value>(bytes.data()) : Value{};
+        }
+    }
+
+private:
+    QByteArrayView Take(quint64 size)
+    {
+        if (!good_ || size > quint64(bytes_.size() - at_)) {
+            good_ = false;
+            return {};
+        }
+        const QByteArrayView taken = bytes_.sliced(at_, static_cast<qsizetype>(size));
+        at_ += static_cast<qsizetype>(size);
+        return taken;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+    bool good_ = true;
+};
 
 } // namespace
 
@@ -75,11 +136,11 @@ QVariant PacketField::Unpack(const Cell& cell) const
 QByteArray Packet::Encode() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << kPacketMark << returnCode << static_cast<qint32>(fields.size())
+    Writer out(bytes);
+    out << kPacketMark << static_cast<qint32>(returnCode) << static_cast<qint32>(fields.size())
         << static_cast<qint32>(rows.size());
     for (const PacketField& field : fields)
-        out << ToGbk(field.name) << static_cast<qint8>(field.type) << field.size;
+        out << ToGbk(field.name) << static_cast<qint8>(field.type) << static_cast<qint32>(field.size);
     for (const auto& row : rows) {
         for (const PacketField::Cell& cell : row) {
             out << cell.has_value();
@@ -92,33 +153,37 @@ QByteArray Packet::Encode() const
 
 std::optional<Packet> Packet::Decode(const QByteArray& bytes)
 {
-    QDataStream in(bytes);
-    if (Read<quint32>(in) != kPacketMark)
+    Reader in(bytes);
+    if (in.Read<quint32>() != kPacketMark)
         return std::nullopt;
 
-    Packet packet{.returnCode = Read<qint32>(in)};
-    const auto fieldCount = Read<qint32>(in);
-    const auto rowCount = Read<qint32>(in);
-    if (rowCount > bytes.size())
+    Packet packet{.returnCode = in.Read<qint32>()};
+    const auto fieldCount = in.Read<qint32>();
+    const auto rowCount = in.Read<qint32>();
+    if (fieldCount > bytes.size() || rowCount > bytes.size())
         return std::nullopt;
-    while (packet.fields.size() < fieldCount && IsGood(in)) {
-        packet.fields.append({FromGbk(Read<QByteArray>(in)), static_cast<PacketField::Type>(Read<qint8>(in)),
-                              Read<qint32>(in)});
+    while (packet.fields.size() < fieldCount && in.IsGood()) {
+        PacketField& field = packet.fields.emplace_back();
+        field.name = FromGbk(in.Read<QByteArray>());
+        field.type = static_cast<PacketField::Type>(in.Read<qint8>());
+        field.size = in.Read<qint32>();
     }
-    while (packet.rows.size() < rowCount && IsGood(in)) {
+    packet.rows.reserve(std::max(rowCount, 0));
+    while (packet.rows.size() < rowCount && in.IsGood()) {
         for (PacketField::Cell& cell : packet.rows.emplace_back(packet.fields.size())) {
-            if (Read<bool>(in))
-                cell = Read<QByteArray>(in);
+            if (in.Read<bool>())
+                cell = in.Read<QByteArray>();
         }
     }
-    return IsGood(in) ? std::optional(std::move(packet)) : std::nullopt;
+    return in.IsGood() ? std::optional(std::move(packet)) : std::nullopt;
 }
 
 QByteArray ChannelMessage::Encode() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << functionNo << branchNo << sysNode << timeout << returnCode << ToGbk(destination) << body;
+    Writer out(bytes);
+    out << qint32{functionNo} << qint32{branchNo} << qint32{sysNode} << qint32{timeout} << qint32{returnCode}
+        << ToGbk(destination) << body;
     out << Checksum(bytes);
     return bytes;
 }
@@ -131,12 +196,16 @@ std::optional<ChannelMessage> ChannelMessage::Decode(QByteArrayView bytes)
     if (qFromBigEndian<quint32>(content.end()) != Checksum(content))
         return std::nullopt;
 
-    QDataStream in(QByteArray::fromRawData(content.data(), content.size()));
+    Reader in(content);
     ChannelMessage message;
-    in >> message.functionNo >> message.branchNo >> message.sysNode >> message.timeout >> message.returnCode;
-    message.destination = FromGbk(Read<QByteArray>(in));
-    in >> message.body;
-    return IsGood(in) ? std::optional(message) : std::nullopt;
+    message.functionNo = in.Read<qint32>();
+    message.branchNo = in.Read<qint32>();
+    message.sysNode = in.Read<qint32>();
+    message.timeout = in.Read<qint32>();
+    message.returnCode = in.Read<qint32>();
+    message.destination = FromGbk(in.Read<QByteArray>());
+    message.body = in.Read<QByteArray>();
+    return in.IsGood() ? std::optional(message) : std::nullopt;
 }
 
 } // namespace standin
