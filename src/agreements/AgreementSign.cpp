@@ -90,7 +90,7 @@ void TFrmAgreeSign::InitForm()
     holders_ = std::make_unique<TStkHolder>(*this);
     fundCompanyAccount_ = std::make_unique<TStkAccount>(*this);
     secumAccounts_ = std::make_unique<TSecumAccountList>(*this);
-    fundCompanies_ = std::make_unique<TExchArgOf>(*this, true);
+    fundCompanies_ = std::make_unique<TExchArgOf>(*this, false);
     products_ = std::make_unique<TProdCodeList>(*this);
     proof_ = std::make_unique<TAgreeProof>(*this);
 

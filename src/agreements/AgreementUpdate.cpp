@@ -50,7 +50,7 @@ void TSignedAgreementForm::InitForm()
     agreements_ = std::make_unique<TAgreementList>(*this);
     models_ = std::make_unique<TAgreeModelList>(*this);
     models_->LoadByModelNo(" ");
-    fundCompanies_ = std::make_unique<TExchArgOf>(*this, true);
+    fundCompanies_ = std::make_unique<TExchArgOf>(*this, false);
     products_ = std::make_unique<TProdCodeList>(*this);
     products_->Load(' ', " ");
 
