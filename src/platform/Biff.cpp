@@ -631,7 +631,6 @@ public:
         if (!records.Next(record) || record.id != kBof)
             return Refuse(error, kCorrupt);
         edited += stream.sliced(record.offset, record.End() - record.offset);
-        qsizetype cellTableEnd = -1;
         for (int depth = 1; depth > 0;) {
             if (!records.Next(record))
                 return Refuse(error, kCorrupt);
@@ -639,54 +638,11 @@ public:
             depth += record.id == kBof ? 1 : record.id == kEof ? -1 : 0;
             if (depth != 1 || record.id == kEof || record.id == kBof) {
                 if (depth == 0 && !written_)
-                    InsertAt(edited, cellTableEnd < 0 ? edited.size() : cellTableEnd);
+                    InsertAt(edited, cellTableEnd_ < 0 ? edited.size() : cellTableEnd_);
                 edited += whole;
-                continue;
+            } else if (!EditRecord(record, whole, edited, error)) {
+                return false;
             }
-            if (dropString_ && (record.id == kString || record.id == kContinue))
-                continue;
-            dropString_ = false;
-            if (lastWasTarget_ && (record.id == kShrFmla || record.id == kArray || record.id == kTable))
-                return Refuse(error, "单元格属于共享公式或数组公式，无法改写");
-            lastWasTarget_ = false;
-
-            switch (record.id) {
-            case kIndex:
-            case kDbCell:
-                continue; // their offsets would be wrong; Excel does without them
-            case kDimensions:
-                // Too short a record holds no range, and what follows it is not to be written over.
-                if (record.data.size() >= DimensionsSize())
-                    dimensions_ = edited.size();
-                break;
-            case kRow:
-                if (record.data.size() >= 6 && qFromLittleEndian<quint16>(record.data.data()) == row_)
-                    rowRecord_ = edited.size();
-                break;
-            case kColInfo: {
-                Reader reader(record.data);
-                const int first = reader.U16();
-                const int last = reader.U16();
-                reader.U16();
-                const quint16 format = reader.U16();
-                if (reader.Ok() && first <= column_ && column_ <= last)
-                    format_ = format;
-                break;
-            }
-            default:
-                break;
-            }
-            if (!IsCell(record.id)) {
-                edited += whole;
-                if (record.id == kRow || record.id == kDimensions)
-                    cellTableEnd = edited.size();
-                continue;
-            }
-            if (record.data.size() < 6)
-                return Refuse(error, kCorrupt);
-            if (!EditCell(record, whole, edited))
-                return Refuse(error, kCorrupt);
-            cellTableEnd = edited.size();
         }
         end = record.End();
         PatchBounds(edited);
@@ -694,6 +650,59 @@ public:
     }
 
 private:
+    /// A record of the sheet itself, not of a chart or sheet embedded in it.
+    bool EditRecord(const Record& record, QByteArrayView whole, QByteArray& edited, QString& error)
+    {
+        if (dropString_ && (record.id == kString || record.id == kContinue))
+            return true;
+        dropString_ = false;
+        if (lastWasTarget_ && (record.id == kShrFmla || record.id == kArray || record.id == kTable))
+            return Refuse(error, "单元格属于共享公式或数组公式，无法改写");
+        lastWasTarget_ = false;
+
+        if (record.id == kIndex || record.id == kDbCell)
+            return true; // their offsets would be wrong; Excel does without them
+        if (!IsCell(record.id)) {
+            Note(record, edited.size());
+            edited += whole;
+            if (record.id == kRow || record.id == kDimensions)
+                cellTableEnd_ = edited.size();
+            return true;
+        }
+        if (record.data.size() < 6 || !EditCell(record, whole, edited))
+            return Refuse(error, kCorrupt);
+        cellTableEnd_ = edited.size();
+        return true;
+    }
+
+    /// Keeps where the sheet's range and the cell's row go, at `at`, and the format of the cell's column.
+    void Note(const Record& record, qsizetype at)
+    {
+        switch (record.id) {
+        case kDimensions:
+            // Too short a record holds no range, and what follows it is not to be written over.
+            if (record.data.size() >= DimensionsSize())
+                dimensions_ = at;
+            break;
+        case kRow:
+            if (record.data.size() >= 6 && qFromLittleEndian<quint16>(record.data.data()) == row_)
+                rowRecord_ = at;
+            break;
+        case kColInfo: {
+            Reader reader(record.data);
+            const int first = reader.U16();
+            const int last = reader.U16();
+            reader.U16();
+            const quint16 format = reader.U16();
+            if (reader.Ok() && first <= column_ && column_ <= last)
+                format_ = format;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
     bool EditCell(const Record& record, QByteArrayView whole, QByteArray& edited)
     {
         Reader reader(record.data);
@@ -797,6 +806,7 @@ private:
     quint16 format_ = kDefaultCellFormat;
     qsizetype dimensions_ = -1;
     qsizetype rowRecord_ = -1;
+    qsizetype cellTableEnd_ = -1; ///< where an absent cell goes when no later cell follows it
     bool written_ = false;
     bool dropString_ = false;
     bool lastWasTarget_ = false;
