@@ -69,6 +69,7 @@ TframeQPASS::TframeQPASS(TBusiForm& form)
     SetPasswordLabel();
     hedPassword->Clear();
 
+    tmrIDCard->setObjectName("tmrIDCard");
     tmrIDCard->setInterval(1000);
     imgClientTmpRead->installEventFilter(this);
     hedPassword->OnValidate([this] { return hedPasswordValidate(); });

@@ -1,9 +1,13 @@
 #include "platform/Workbook.h"
+#include "standin/desktop/CardReaderMenu.h"
 #include "support/Desk.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -11,6 +15,8 @@ namespace {
 
 constexpr int kPasswordCheck = 120000;
 constexpr int kImportNote = 15; ///< the result list's column
+constexpr int kCardPatience = 5000;
+constexpr int kCardPoll = 20;
 
 /// A desk on which one operation is worked as an operator works it, whatever the counter does, with every
 /// box of a failure answered. What the counter answered is judged afterwards, by its tables.
@@ -26,8 +32,23 @@ public:
             PressUntilClosed({"btnOk", "btnCancel"});
         });
         clerk.Whenever("客户身份验证").Then([this] {
-            clerk.Choose("hcmbjudgetype", "0");
-            clerk.Type("hedPassword", demo::kPassword);
+            if (byCard) {
+                clerk.Choose("hcmbjudgetype", "1");
+                // The reader is asked once a second; the sweep cannot wait so long for each of its runs.
+                clerk.Surface()->findChild<QTimer*>("tmrIDCard")->setInterval(kCardPoll);
+                // The reader is polled: the holder's name shows once the card has been read. Without it the
+                // operator gives up.
+                const auto read = [this] {
+                    return clerk.Find<QLabel>("lblIdName")->text() == demo::kVisitor.name;
+                };
+                if (!QTest::qWaitFor(read, kCardPatience)) {
+                    PressUntilClosed({"btnCancel"});
+                    return;
+                }
+            } else {
+                clerk.Choose("hcmbjudgetype", "0");
+                clerk.Type("hedPassword", demo::kPassword);
+            }
             PressUntilClosed({"btnOk", "btnCancel"});
         });
         clerk.Whenever("服务评价器").Press("btnLevel1");
@@ -86,6 +107,8 @@ public:
     QString chosenFile;
     QStringList shown;
     QString stoppedAt;
+    /// Whether a client of another branch proves herself by her identity card rather than her password.
+    bool byCard = false;
     /// The notes of the last import's result list.
     QStringList importNotes;
     int proofs = 0;
@@ -150,6 +173,26 @@ const Operation kOperations[] = {
     {
         .name = "SignAcrossBranches",
         .prepare = [](SweptDesk&) {},
+        .work =
+            [](SweptDesk& desk) {
+                desk.Open("FrmAgreeSign");
+                desk.Take(demo::kVisitor);
+                SignTheSignatureAgreement(desk);
+            },
+        .recorded =
+            [](SweptDesk& desk) {
+                return Count(desk, "SELECT count(*) FROM agreements WHERE client_id = '90001'");
+            },
+        .told = [](const SweptDesk& desk) { return desk.Shown("电子协议已签署成功!"); },
+        .proof = true,
+    },
+    {
+        .name = "SignAcrossBranchesByCard",
+        .prepare =
+            [](SweptDesk& desk) {
+                desk.byCard = true;
+                standin::LayCard(desk.desktop.ExecutableFolder(), demo::kVisitorCard);
+            },
         .work =
             [](SweptDesk& desk) {
                 desk.Open("FrmAgreeSign");
