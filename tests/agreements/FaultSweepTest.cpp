@@ -153,6 +153,27 @@ void ActOnTheFirstCode(SweptDesk& desk, const char* button)
     desk.clerk.Press(button);
 }
 
+/// Signs for the client of another branch, whom the identity dialog verifies, after `prepare`.
+Operation SigningForTheVisitor(const char* name, std::function<void(SweptDesk&)> prepare)
+{
+    return {
+        .name = name,
+        .prepare = std::move(prepare),
+        .work =
+            [](SweptDesk& desk) {
+                desk.Open("FrmAgreeSign");
+                desk.Take(demo::kVisitor);
+                SignTheSignatureAgreement(desk);
+            },
+        .recorded =
+            [](SweptDesk& desk) {
+                return Count(desk, "SELECT count(*) FROM agreements WHERE client_id = '90001'");
+            },
+        .told = [](const SweptDesk& desk) { return desk.Shown("电子协议已签署成功!"); },
+        .proof = true,
+    };
+}
+
 const Operation kOperations[] = {
     {
         .name = "Sign",
@@ -170,42 +191,12 @@ const Operation kOperations[] = {
         .told = [](const SweptDesk& desk) { return desk.Shown("电子协议已签署成功!"); },
         .proof = true,
     },
-    {
-        .name = "SignAcrossBranches",
-        .prepare = [](SweptDesk&) {},
-        .work =
-            [](SweptDesk& desk) {
-                desk.Open("FrmAgreeSign");
-                desk.Take(demo::kVisitor);
-                SignTheSignatureAgreement(desk);
-            },
-        .recorded =
-            [](SweptDesk& desk) {
-                return Count(desk, "SELECT count(*) FROM agreements WHERE client_id = '90001'");
-            },
-        .told = [](const SweptDesk& desk) { return desk.Shown("电子协议已签署成功!"); },
-        .proof = true,
-    },
-    {
-        .name = "SignAcrossBranchesByCard",
-        .prepare =
-            [](SweptDesk& desk) {
-                desk.byCard = true;
-                standin::LayCard(desk.desktop.ExecutableFolder(), demo::kVisitorCard);
-            },
-        .work =
-            [](SweptDesk& desk) {
-                desk.Open("FrmAgreeSign");
-                desk.Take(demo::kVisitor);
-                SignTheSignatureAgreement(desk);
-            },
-        .recorded =
-            [](SweptDesk& desk) {
-                return Count(desk, "SELECT count(*) FROM agreements WHERE client_id = '90001'");
-            },
-        .told = [](const SweptDesk& desk) { return desk.Shown("电子协议已签署成功!"); },
-        .proof = true,
-    },
+    SigningForTheVisitor("SignAcrossBranches", [](SweptDesk&) {}),
+    SigningForTheVisitor("SignAcrossBranchesByCard",
+                         [](SweptDesk& desk) {
+                             desk.byCard = true;
+                             standin::LayCard(desk.desktop.ExecutableFolder(), demo::kVisitorCard);
+                         }),
     {
         .name = "Correct",
         .prepare = [](SweptDesk&) {},
