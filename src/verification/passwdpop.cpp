@@ -155,6 +155,20 @@ void TframeQPASS::ShowMessage(const QString& text, bool good)
     lblCheck_Message->setText(text);
 }
 
+void TframeQPASS::JudgeCard(TVerificationState& state, const TIdCard& card, const QString& passed)
+{
+    if (CardMatches(card)) {
+        const bool endDiffers = card.GetEndDate() != client_.id_enddate;
+        ShowMessage(endDiffers ? kEndDateDiffers : passed, !endDiffers);
+        state.CardConfirmed = true;
+    } else if (compareCard_) {
+        ShowMismatch(card);
+        state.CardConfirmed = false;
+    } else {
+        state.CardConfirmed = true;
+    }
+}
+
 void TframeQPASS::ShowMismatch(const TIdCard& card)
 {
     const bool sameName = card.Name == client_.full_name;
@@ -204,21 +218,11 @@ void TframeQPASS::HideWayChoice()
 
 void TframeQPASS::ShowReadCard(TVerificationState& state, const TIdCard& card)
 {
-    const bool matches = CardMatches(card);
-    if (matches) {
-        const bool endDiffers = card.GetEndDate() != client_.id_enddate;
-        ShowMessage(endDiffers ? kEndDateDiffers : "身份信息校验通过", !endDiffers);
-        state.CardConfirmed = true;
-    } else if (compareCard_) {
-        ShowMismatch(card);
-        state.CardConfirmed = false;
-    } else {
-        state.CardConfirmed = true;
-    }
+    JudgeCard(state, card, "身份信息校验通过");
     HideWayChoice();
     const bool offered = state.ForcePassword == '1' ? !state.PasswordMenu : PasswordOffered();
     SetPasswordBox(offered, offered);
-    if (!offered && matches) {
+    if (!offered && CardMatches(card)) {
         FillClientLabels();
         state.VerifiedKind = '0';
         state.CheckState = '0';
@@ -514,21 +518,12 @@ void TframeQPASS::tmrIDCardTimer()
     const TIdCard& card = reader_->card;
     ShowCard(card);
     ShowMessage("读卡器信息获取成功！", true);
-    if (CardMatches(card)) {
-        if (!PasswordOffered()) {
-            FillClientLabels();
-            state.VerifiedKind = '0';
-            state.CheckState = '0';
-        }
-        const bool endDiffers = card.GetEndDate() != client_.id_enddate;
-        ShowMessage(endDiffers ? kEndDateDiffers : "身份信息校验通过！", !endDiffers);
-        state.CardConfirmed = true;
-    } else if (compareCard_) {
-        ShowMismatch(card);
-        state.CardConfirmed = false;
-    } else {
-        state.CardConfirmed = true;
+    if (CardMatches(card) && !PasswordOffered()) {
+        FillClientLabels();
+        state.VerifiedKind = '0';
+        state.CheckState = '0';
     }
+    JudgeCard(state, card, "身份信息校验通过！");
     if (state.CardConfirmed)
         LoadPhoto();
     if (state.PasswordKind == '0')

@@ -60,6 +60,9 @@ private:
     bool PasswordOffered() const;
     bool CardMatches(const TIdCard& card) const;
     void ShowMessage(const QString& text, bool good);
+    /// Confirms the card when it is the client's, saying `passed`, or when cards are not compared; shows what
+    /// differs otherwise.
+    void JudgeCard(TVerificationState& state, const TIdCard& card, const QString& passed);
     void ShowMismatch(const TIdCard& card);
     void FillClientLabels();
     void LoadPhoto();
