@@ -5,7 +5,6 @@
 
 #include <QtEndian>
 
-#include <algorithm>
 #include <numeric>
 #include <type_traits>
 
@@ -168,7 +167,6 @@ std::optional<Packet> Packet::Decode(const QByteArray& bytes)
         field.type = static_cast<PacketField::Type>(in.Read<qint8>());
         field.size = in.Read<qint32>();
     }
-    packet.rows.reserve(std::max(rowCount, 0));
     while (packet.rows.size() < rowCount && in.IsGood()) {
         for (PacketField::Cell& cell : packet.rows.emplace_back(packet.fields.size())) {
             if (in.Read<bool>())
