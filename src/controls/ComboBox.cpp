@@ -3,16 +3,34 @@
 #include "platform/Text.h"
 
 #include <QKeyEvent>
+#include <QStyleOption>
+#include <QtMath>
+
+#include <algorithm>
 
 TZq08ComboBox::TZq08ComboBox(QWidget* parent) : QComboBox(parent), Validating(this, /*nullable*/ false)
 {
     // With a placeholder Qt does not choose the first item of its own accord.
     setPlaceholderText(" ");
-    setSizeAdjustPolicy(AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     setMaxVisibleItems(16);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QComboBox::activated, this, &TZq08ComboBox::NoteOperatorChoice);
+}
+
+// As wide as eight characters and an icon, whatever the items: what QComboBox gives for the policy
+// AdjustToMinimumContentsLengthWithIcon. Setting that policy would build the list's popup at once, for each
+// combo of a form, where most are never opened.
+QSize TZq08ComboBox::sizeHint() const
+{
+    const QFontMetrics& metrics = fontMetrics();
+    const QSize icon = iconSize();
+    const int width = std::max(minimumContentsLength() * metrics.horizontalAdvance(u'X') + icon.width() + 4,
+                               metrics.boundingRect(placeholderText()).width());
+    const int height = std::max({qCeil(QFontMetricsF(metrics).height()), 14, icon.height()}) + 2;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, {width, height}, this);
 }
 
 void TZq08ComboBox::SetItems(const QStringList& items)

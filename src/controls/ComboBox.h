@@ -43,6 +43,9 @@ public:
     void ChooseIndex(int index);
     void ClearChoice() { ChooseIndex(-1); }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 signals:
     /// The operator made another choice.
     void Changed();
