@@ -1,6 +1,6 @@
 #include "agreements/ClsAgree.h"
 #include "platform/Text.h"
-#include "support/Desk.h"
+#include "support/TemplateDesk.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -39,7 +39,7 @@ const QStringList kHeader = {"模板编号",     "模板标题", "版本号",   
 /// A row of the workbook, by column name; the others stay empty.
 using SheetRow = QMap<QString, QString>;
 
-class TemplateBatch : public DeskTest {
+class TemplateBatch : public TemplateDeskTest {
 protected:
     TemplateBatch() { Desk::Open("FrmAgreeModel"); }
 
@@ -123,21 +123,6 @@ print(json.dumps([[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for 
         QCoreApplication::sendEvent(list, &event);
     }
 
-    QString Stored(const QString& number, const char* column)
-    {
-        return counter
-            .Column(QString("SELECT %1 FROM agree_models WHERE agree_model_no = :n").arg(column),
-                    {{"n", number}})
-            .value(0);
-    }
-
-    QString LocalFile(const QString& name, const QByteArray& content)
-    {
-        WriteFile(local.filePath(name), content);
-        return local.filePath(name);
-    }
-
-    QTemporaryDir local;
     QString workbook = local.filePath("批量.xls");
 };
 
@@ -206,7 +191,7 @@ TEST_F(TemplateBatch, EachRowIsCheckedAndOnlyThoseThatPassAreSaved)
 
 TEST_F(TemplateBatch, CellsAreTrimmedAndAValueKeepsItsBar)
 {
-    const QString file = LocalFile("协议.txt", "协议正文");
+    const QString file = local.File("协议.txt", "协议正文");
     WriteWorkbook({
         With(With(With(Add(" 甲|乙协议 ", "o", "Z01"), "需要风险测评", "Y "), "是否启用", " y"),
              "本地模板路径", file + " "),
@@ -274,7 +259,7 @@ TEST_F(TemplateBatch, ModifyAndDeleteWorkOnTheCountersTemplate)
 {
     counter.Sql("UPDATE agree_models SET as_name = 'svr2', agree_sub_type = '03' WHERE agree_model_no = :n",
                 {{"n", kWithoutFile}});
-    const QString file = LocalFile("新.doc", "新正文");
+    const QString file = local.File("新.doc", "新正文");
     WriteWorkbook({
         {{"操作类型", "mod"},
          {"模板编号", kWithoutFile},

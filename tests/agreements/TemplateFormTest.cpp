@@ -1,5 +1,5 @@
 #include "agreements/ClsAgree.h"
-#include "support/Desk.h"
+#include "support/TemplateDesk.h"
 
 #include <QCheckBox>
 
@@ -20,7 +20,7 @@ constexpr int kColumnTa = 3;
 constexpr int kColumnUploaded = 9;
 constexpr int kColumnSubType = 12;
 
-class TemplateForm : public DeskTest {
+class TemplateForm : public TemplateDeskTest {
 protected:
     void Open() { Desk::Open("FrmAgreeModel"); }
 
@@ -42,22 +42,6 @@ protected:
         }
         throw std::runtime_error("not listed");
     }
-
-    QString Stored(const QString& number, const char* column)
-    {
-        return counter
-            .Column(QString("SELECT %1 FROM agree_models WHERE agree_model_no = :n").arg(column),
-                    {{"n", number}})
-            .value(0);
-    }
-
-    QString LocalFile(const QString& name, const QByteArray& content)
-    {
-        WriteFile(local.filePath(name), content);
-        return local.filePath(name);
-    }
-
-    QTemporaryDir local;
 };
 
 TEST_F(TemplateForm, OpensWithTheOfferedFiltersAndListsEveryTemplate)
@@ -152,7 +136,7 @@ TEST_F(TemplateForm, AddsATemplateThroughTheSettingsDialog)
         })
         .Press("BtnUpload")
         .Press("btnOK");
-    clerk.Expect("打开").ChooseFile(LocalFile("季季红.pdf", "季季红协议正文"));
+    clerk.Expect("打开").ChooseFile(local.File("季季红.pdf", "季季红协议正文"));
     clerk.Expect("电子协议模板文件已上传成功!").Dismiss();
     clerk.Press("BtnNew");
 
@@ -183,7 +167,7 @@ TEST_F(TemplateForm, ClearingTheInputDropsTheUploadedFileAndAnEmptyTitleCloses)
             clerk.Choose("HcmbExchType", "Z01");
         })
         .Press("btnOK");
-    clerk.Expect("打开").ChooseFile(LocalFile("旧.doc", "旧正文"));
+    clerk.Expect("打开").ChooseFile(local.File("旧.doc", "旧正文"));
     clerk.Expect("电子协议模板文件已上传成功!").Dismiss();
     clerk.Press("BtnNew");
     const QString number = counter.Column("SELECT agree_model_no FROM agree_models ORDER BY rowid").last();

@@ -34,14 +34,8 @@ protected:
     QStringList StoredNumbers() { return counter.Column("SELECT agree_model_no FROM agree_models"); }
     QString StoredFile(const QString& path) const { return desktop.ExecutableFolder() + "FileStore" + path; }
 
-    QString LocalFile(const QString& name, const QByteArray& content)
-    {
-        WriteFile(local.filePath(name), content);
-        return local.filePath(name);
-    }
-
     TAgreeModelList list{form};
-    QTemporaryDir local;
+    LocalFolder local;
 };
 
 TEST_F(Templates, AddSendsEveryFieldAndKeepsTheNewNumber)
@@ -218,7 +212,7 @@ TEST_F(Templates, AnActiveDuplicateIsAnotherActiveTemplateOfTheSameKind)
 TEST_F(Templates, UploadStoresTheFileUnderANameOfItsTimeAndDigestsIt)
 {
     const QByteArray content = QByteArray("协议正文").repeated(3000);
-    const QString file = LocalFile("协议.DOC", content);
+    const QString file = local.File("协议.DOC", content);
     TAgreeModel first(form);
     TAgreeModel second(form);
     // A folder without its final slash gets one.
@@ -240,11 +234,11 @@ TEST_F(Templates, AFailedOrEmptyUploadChangesNeitherPathNorDigest)
     TAgreeModel& model = Listed(kWithFile);
     const TAgreeModel before = model;
 
-    EXPECT_FALSE(model.UploadFile(LocalFile("空.doc", {}), demo::kTemplateStore, kFolder));
+    EXPECT_FALSE(model.UploadFile(local.File("空.doc", {}), demo::kTemplateStore, kFolder));
     EXPECT_THAT(counter.Requests(709997), IsEmpty());
 
     counter.Fail(709997, Fault::CounterError);
-    EXPECT_FALSE(model.UploadFile(LocalFile("新.doc", "正文"), demo::kTemplateStore, kFolder));
+    EXPECT_FALSE(model.UploadFile(local.File("新.doc", "正文"), demo::kTemplateStore, kFolder));
     EXPECT_FALSE(model.UploadFile(local.filePath("没有.doc"), demo::kTemplateStore, kFolder));
     EXPECT_EQ(model.file_path, before.file_path);
     EXPECT_EQ(model.file_md5, before.file_md5);

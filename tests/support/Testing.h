@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -26,6 +27,17 @@ MATCHER_P(HasText, part, "")
 /// Both fail the test when the file cannot be opened. Writing creates the folder.
 QByteArray ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& content);
+
+/// A folder of the operator's own, for the files that an operator picks; it goes with the test.
+class LocalFolder : public QTemporaryDir {
+public:
+    /// Writes the file and gives its path.
+    QString File(const QString& name, const QByteArray& content) const
+    {
+        WriteFile(filePath(name), content);
+        return filePath(name);
+    }
+};
 
 /// Runs an outside program and gives what it printed. Any exit code but 0 fails the test.
 QString RunProgram(const QString& program, const QStringList& arguments);
