@@ -1,6 +1,10 @@
 // usage: md5-bench [MEGABYTES]
-// Digests a file of random bytes with GetFileMD5 and with md5sum in turn, several times while the file is in
-// the page cache, and compares the median times. Fails when the digests differ or ours is too slow.
+//        md5-bench --digest FILE
+// Digests a file of random bytes with GetFileMD5 and with md5sum in turn, each in a fresh process, while the
+// file is in the page cache, and compares the median processor times (user and system) of the two processes:
+// on a machine that other work shares, those stay put where the elapsed times do not. The elapsed medians go
+// to the error output. Fails when the digests differ or ours is too slow. With --digest it prints the digest
+// of the file, as md5sum does.
 
 #include "host/Filemd5.h"
 
@@ -12,22 +16,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstring>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr double kAllowedRatio = 1.15;
-
-/// One run, in seconds.
-double Time(const std::function<QString()>& run, QString& digest)
-{
-    QElapsedTimer timer;
-    timer.start();
-    digest = run();
-    return timer.nsecsElapsed() / 1e9;
-}
 
 double Median(std::vector<double> times)
 {
@@ -35,47 +32,91 @@ double Median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-QString Md5sum(const QString& path)
+/// Runs the program on the file and gives the digest it printed.
+QString DigestBy(const QString& program, const QStringList& arguments)
 {
-    QProcess md5sum;
-    md5sum.start("md5sum", {path});
-    if (!md5sum.waitForFinished(-1) || md5sum.exitCode() != 0)
-        qFatal("md5sum failed");
-    return QString::fromLatin1(md5sum.readAllStandardOutput()).section(' ', 0, 0);
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        qFatal("%s failed", qPrintable(program));
+    return QString::fromLatin1(process.readAllStandardOutput()).section(' ', 0, 0).trimmed();
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+/// The processor time of the processes ended and waited for, in seconds.
+double ChildrenSeconds()
 {
-    QCoreApplication application(argc, argv);
-    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 256;
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
-    QTemporaryFile file;
-    if (!file.open())
-        qFatal("cannot create a file to digest");
+struct Times {
+    std::vector<double> processor;
+    std::vector<double> elapsed;
+};
+
+/// One run in a process of its own.
+QString Run(const QString& program, const QStringList& arguments, Times& times)
+{
+    const double before = ChildrenSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    QString digest = DigestBy(program, arguments);
+    times.elapsed.push_back(timer.nsecsElapsed() / 1e9);
+    times.processor.push_back(ChildrenSeconds() - before);
+    return digest;
+}
+
+void WriteRandomFile(QTemporaryFile& file, qint64 megabytes)
+{
     std::vector<quint32> block(1024 * 1024 / sizeof(quint32));
     for (qint64 written = 0; written < megabytes; ++written) {
         QRandomGenerator::global()->fillRange(block.data(), block.size());
         file.write(reinterpret_cast<const char*>(block.data()), 1024 * 1024);
     }
     file.flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--digest") == 0) {
+        std::printf("%s  %s\n", qPrintable(MD5DigestToHex(GetFileMD5(QString::fromLocal8Bit(argv[2])))),
+                    argv[2]);
+        return 0;
+    }
+
+    QCoreApplication application(argc, argv);
+    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 512;
+    QTemporaryFile file;
+    if (!file.open())
+        qFatal("cannot create a file to digest");
+    WriteRandomFile(file, megabytes);
     const QString path = file.fileName();
+    const QString self = QCoreApplication::applicationFilePath();
 
     QString ours;
     QString theirs;
-    Md5sum(path); // brings the file into the page cache
-    std::vector<double> ourTimes;
-    std::vector<double> theirTimes;
+    DigestBy("md5sum", {path}); // brings the file into the page cache
+    Times ourTimes;
+    Times theirTimes;
     for (int round = 0; round < kRounds; ++round) {
-        ourTimes.push_back(Time([&] { return MD5DigestToHex(GetFileMD5(path)); }, ours));
-        theirTimes.push_back(Time([&] { return Md5sum(path); }, theirs));
+        ours = Run(self, {"--digest", path}, ourTimes);
+        theirs = Run("md5sum", {path}, theirTimes);
     }
-    const double ourTime = Median(ourTimes);
-    const double theirTime = Median(theirTimes);
+    const double ourTime = Median(ourTimes.processor);
+    const double theirTime = Median(theirTimes.processor);
 
-    std::fprintf(stderr, "file digest, %lld MB: GetFileMD5 %.3f s, md5sum %.3f s\n", megabytes, ourTime,
-                 theirTime);
+    std::fprintf(
+        stderr,
+        "file digest, %lld MB, a process for each: GetFileMD5 %.3f s, md5sum %.3f s of processor time; "
+        "%.3f s and %.3f s elapsed\n",
+        megabytes, ourTime, theirTime, Median(ourTimes.elapsed), Median(theirTimes.elapsed));
     std::printf("md5_vs_md5sum %.2f %g\n", ourTime / theirTime, kAllowedRatio);
     if (ours != theirs) {
         std::printf("the digests differ: %s and %s\n", qPrintable(ours), qPrintable(theirs));

@@ -15,15 +15,16 @@ namespace {
 
 using std::uint32_t;
 
-// The four auxiliary functions of the RFC, in the forms that need fewer operations.
+// The four auxiliary functions of the RFC, in forms that put few operations after x, the word computed last.
 constexpr uint32_t F(uint32_t x, uint32_t y, uint32_t z)
 {
     return z ^ (x & (y ^ z));
 }
 
+// The two terms never share a bit, so their sum is their union, and the second is ready before x is.
 constexpr uint32_t G(uint32_t x, uint32_t y, uint32_t z)
 {
-    return y ^ (z & (x ^ y));
+    return (x & z) + (y & ~z);
 }
 
 constexpr uint32_t H(uint32_t x, uint32_t y, uint32_t z)
@@ -98,8 +99,9 @@ void MD5Transform(std::array<uint32_t, 4>& state, const std::uint8_t* block)
     state[3] += d;
 }
 
-/// Large enough that reading costs little beside the digest, small enough to stay in the cache.
-constexpr qint64 kReadBlock = 256 * 1024;
+/// Small enough to stay in the processor's nearest cache between the kernel's copy into it and the digest's
+/// reading of it, large enough that the calls cost little beside the digest.
+constexpr qint64 kReadBlock = 32 * 1024;
 
 } // namespace
 
