@@ -91,6 +91,7 @@ void TFrmAgreeSign::InitForm()
     fundCompanyAccount_ = std::make_unique<TStkAccount>(*this);
     secumAccounts_ = std::make_unique<TSecumAccountList>(*this);
     fundCompanies_ = std::make_unique<TExchArgOf>(*this, false);
+    fundCompanies_->LoadFundCompanies();
     products_ = std::make_unique<TProdCodeList>(*this);
     proof_ = std::make_unique<TAgreeProof>(*this);
 
@@ -225,7 +226,7 @@ bool TFrmAgreeSign::LoadFundCompanyAccount()
     }
 
     HcmbTaNo->ClearItems();
-    fundCompanies_->FillClientCompanies(*HcmbTaNo, FundAccount(), {}, ' ', ' ');
+    fundCompanies_->FillClientCompanies(*HcmbTaNo, FundAccount(), " ", ' ', ' ');
     HcmbTaNo->Choose(company);
     HcmbTaNo->setEnabled(false);
     hcmbProdCode->setEnabled(true);

@@ -51,6 +51,7 @@ void TSignedAgreementForm::InitForm()
     models_ = std::make_unique<TAgreeModelList>(*this);
     models_->LoadByModelNo(" ");
     fundCompanies_ = std::make_unique<TExchArgOf>(*this, false);
+    fundCompanies_->LoadFundCompanies();
     products_ = std::make_unique<TProdCodeList>(*this);
     products_->Load(' ', " ");
 

@@ -2,7 +2,10 @@
 #include "agreements/ClsAgree.h"
 #include "host/Tools.h"
 #include "platform/Gbk.h"
+#include "printing/Devices.h"
 #include "support/Desk.h"
+
+#include <QPrinter>
 
 #include <QTemporaryDir>
 
@@ -377,6 +380,9 @@ TEST_F(Signing, AFundCompanyAccountSignsWithItsTransactionAccountAndAgency)
     ExpectProof();
     clerk.Press("hbtnSave");
 
+    // The client's companies are asked for by fund account alone.
+    EXPECT_EQ(counter.Last(151008).Text("id_kind"), " ");
+    EXPECT_EQ(counter.Last(151008).Text("id_no"), " ");
     const SentRequest sign = counter.Last(kSign);
     EXPECT_EQ(sign.Text("sdc_account"), "010000000101");
     EXPECT_EQ(sign.Text("trans_account"), "01T000000101");
@@ -473,6 +479,38 @@ TEST(SigningRules, WithoutTheClientRatingTheOpenFundRatingIsAsked)
     EXPECT_EQ(desk.counter.Last(kSign).Text("risk_level"), "0");
 }
 
+TEST(SigningRules, WithoutAPrinterOrAReadableOutputModeTheProofEndsAfterSayingSo)
+{
+    class NoPrinters : public IPrinterDevices {
+        QStringList Names() override { return {}; }
+        int DefaultIndex() override { return -1; }
+        std::unique_ptr<QPrinter> Open(const QString&) override { return nullptr; }
+    };
+    for (const char* mode : {"0", "X"}) {
+        Desk desk;
+        SetPrinterDevices(std::make_unique<NoPrinters>());
+        desk.SetIni("Trade\\uservouc.ini", "PRINTER", "PRINTMODE", mode);
+        desk.SetIni("Trade\\uservouc.ini", "VOUC_AGREE_SIGN", "SHOW", "0");
+        desk.Open("FrmAgreeSign");
+        desk.TakeClient(demo::kInstitution);
+        desk.clerk.Choose("hcmbExchType", "Z01");
+        desk.clerk.Choose("hcmbAgreeType", "3");
+        desk.clerk.Choose("hcmbModel", "电子签名约定书");
+        desk.clerk.Expect("电子协议已签署成功!").Dismiss();
+        desk.clerk.Expect("没有安装打印机驱动程序!").Dismiss();
+        desk.clerk.Press("hbtnSave");
+        SetPrinterDevices(nullptr);
+
+        // Nothing more is shown, and no rating asked for a proof that was not printed.
+        EXPECT_EQ(desk.clerk.Seen().size(), 3) << mode << desk.clerk.Seen().join(" / ").toStdString();
+        EXPECT_EQ(desk.clerk.Text("hedInputContent"), "") << mode;
+        EXPECT_EQ(desk.counter.Column("SELECT count(*) FROM agreements WHERE client_id = :c",
+                                      {{"c", demo::kInstitution.id}}),
+                  QStringList{"1"})
+            << mode;
+    }
+}
+
 TEST(SigningRules, WithoutTheProductSubsystemThereIsNoProductAccountTypeNorTa)
 {
     Desk desk;
@@ -488,6 +526,17 @@ TEST(SigningRules, WithoutTheProductSubsystemThereIsNoProductAccountTypeNorTa)
     desk.clerk.Choose("hcmbExchType", "D01");
     EXPECT_THAT(desk.clerk.Items("HcmbTaNo"), IsEmpty());
     EXPECT_THAT(desk.counter.Requests(161101), IsEmpty());
+}
+
+TEST(EveryAgreementForm, AsksForTheFundCompaniesOnceMoreAfterMakingTheirReference)
+{
+    for (const char* entry : {"FrmAgreeModel", "FrmAgreeSign", "FrmAgreementUpdate", "FrmAgreementCancel"}) {
+        Desk desk;
+        desk.Open(entry);
+        QList<int> fundQueries = desk.counter.Functions();
+        fundQueries.removeIf([](int f) { return f != 113003 && f != 113054 && f != 113076; });
+        EXPECT_THAT(fundQueries, ElementsAre(113003, 113054, 113076, 113003)) << entry;
+    }
 }
 
 TEST(SigningDates, AYearAfterTheLeapDayIsTheLastOfFebruaryAndAStoredNonDateStays)
