@@ -151,8 +151,10 @@ void TYPrinter::BeginDoc()
     if (outputMode_ == "2") {
         AskFileName();
         OpenFile();
-    } else if (outputMode_ == "0") {
+    } else if (outputMode_ == "0" && !PrinterDevices().Names().isEmpty()) {
         OpenPrinter();
+    } else if (outputMode_ != "1") {
+        RefuseWithoutPrinter();
     } else if (initPrint_) {
         ApplyPageSize();
     }
@@ -190,13 +192,16 @@ void TYPrinter::OpenFile()
         throw OutputFailure(fileName_ + ": " + file_.errorString());
 }
 
+// A station without a printer, or whose settings name no output that there is, has nothing to print on. Once
+// the operator knows, the document ends as a cancelled one does, before anything is begun.
+void TYPrinter::RefuseWithoutPrinter()
+{
+    MsgBox("没有安装打印机驱动程序!", "错误", box::kIconError);
+    throw SilentAbort(kOutputCancelled);
+}
+
 void TYPrinter::OpenPrinter()
 {
-    printerMissing_ = PrinterDevices().Names().isEmpty();
-    if (printerMissing_) {
-        MsgBox("没有安装打印机驱动程序!", "错误", box::kIconError);
-        return;
-    }
     printer_.reset(); // the printer that is selected now
     SetPaperSize(pageLength_, pageWidth_);
     if (!OpenPrinterDevice())

@@ -49,8 +49,8 @@ public:
     /// Without any output.
     void SetState(State state) { state_ = state; }
 
-    /// Raises SilentAbort(kOutputCancelled) when the operator cancels the file name, and Error when the
-    /// output cannot be opened.
+    /// Raises SilentAbort(kOutputCancelled) when the operator cancels the file name, or after saying that
+    /// there is no printer, and Error when the output cannot be opened.
     void BeginDoc();
     void NewPage() { ++pageCounter_; }
     void EndPage();
@@ -85,6 +85,7 @@ private:
     void EndOpenDoc();
     void AskFileName();
     void OpenFile();
+    [[noreturn]] static void RefuseWithoutPrinter();
     void OpenPrinter();
     bool OpenPrinterDevice();
     void OutputText(QByteArrayView text, bool lineEnd);
@@ -94,7 +95,6 @@ private:
     QFile file_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
-    bool printerMissing_ = false;
     int x_ = 0;
     int y_ = 0;
 

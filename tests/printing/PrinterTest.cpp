@@ -266,7 +266,7 @@ TEST_F(LinePrinter, AFullDiskIsReportedAndNotLost)
     EXPECT_EQ(printer.GetState(), TYPrinter::kClosed);
 }
 
-TEST_F(LinePrinter, WithoutPrintersTheDriverModeSaysSoAndWritingFails)
+TEST_F(LinePrinter, WithoutPrintersOrWithAnUnknownModeItSaysSoAndEndsAsACancelledDocument)
 {
     class NoPrinters : public IPrinterDevices {
         QStringList Names() override { return {}; }
@@ -274,11 +274,18 @@ TEST_F(LinePrinter, WithoutPrintersTheDriverModeSaysSoAndWritingFails)
         std::unique_ptr<QPrinter> Open(const QString&) override { return nullptr; }
     };
     SetPrinterDevices(std::make_unique<NoPrinters>());
-    printer.SetOutputMode("0");
-    clerk.Expect("没有安装打印机驱动程序!").Dismiss();
-    printer.BeginDoc();
-    EXPECT_THROW(printer.WriteLn("voucher"), Error);
-    printer.EndDoc();
+    for (const char* mode : {"0", "", "X"}) {
+        printer.SetOutputMode(mode);
+        clerk.Expect("没有安装打印机驱动程序!").Dismiss();
+        try {
+            printer.BeginDoc();
+            ADD_FAILURE() << "opened in mode " << mode;
+        } catch (const SilentAbort& abort) {
+            EXPECT_STREQ(abort.what(), kOutputCancelled) << mode;
+        }
+        EXPECT_EQ(printer.GetState(), TYPrinter::kClosed) << mode;
+        printer.WriteLn("voucher");
+    }
 }
 
 TEST_F(LinePrinter, PaperOfTheDriverIsAtLeastFiftyMillimetresAndJiggles)
