@@ -47,20 +47,49 @@ QString FolderOf(const QString& dir)
     return steps.isEmpty() ? "/" : '/' + steps.join('/') + '/';
 }
 
-/// The real file for a folder and name of the store. Refuses any that would lead out of the store's folder.
-QString StoredFile(const Call& call, const QString& dir, const QString& name)
+/// Whether a real path lies in the real folder, or is that folder.
+bool LiesIn(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + '/');
+}
+
+/// Where the steps lead from the store's real folder when every link on the way is followed. Empty when one
+/// of them leads out of it, or to nothing: a file made through a link to nothing is made where it points.
+QString Followed(const QString& realRoot, const QStringList& steps)
+{
+    QString path = realRoot;
+    for (const QString& step : steps) {
+        path += '/' + step;
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            path = info.canonicalFilePath();
+        if (path.isEmpty() || !LiesIn(path, realRoot))
+            return {};
+    }
+    return path;
+}
+
+/// The real file for a folder and name of the store, its folders made when `makeFolders`. Refuses any that
+/// would lead out of the store's folder, by a step or by a link.
+QString StoredFile(const Call& call, const QString& dir, const QString& name, bool makeFolders = false)
 {
     const QStringList steps = dir.split('/', Qt::SkipEmptyParts);
+    const auto refuse = [&] { return Refusal{kBadPath, "文件路径不合法：" + dir + name}; };
     if (!IsSafeFileName(name) || !std::all_of(steps.begin(), steps.end(), IsSafeFileName))
-        throw Refusal{kBadPath, "文件路径不合法：" + dir + name};
+        throw refuse();
 
-    const QString folder = Root(call) + FolderOf(dir).mid(1);
-    // Nothing else should put links here, but a link must not lead elsewhere either.
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    QDir().mkpath(Root(call));
     const QString realRoot = QFileInfo(Root(call)).canonicalFilePath();
-    if (!realFolder.isEmpty() && realFolder != realRoot && !realFolder.startsWith(realRoot + '/'))
-        throw Refusal{kBadPath, "文件路径不合法：" + dir + name};
-    return folder + name;
+    const QString folder = realRoot.isEmpty() ? QString() : Followed(realRoot, steps);
+    if (folder.isEmpty())
+        throw refuse();
+    // The folders are made where the links lead; the whole path is then followed as it stands now.
+    if (makeFolders)
+        QDir().mkpath(folder);
+    QString file = Followed(realRoot, steps + QStringList{name});
+    if (file.isEmpty())
+        throw refuse();
+    return file;
 }
 
 QString StoredFile(const Call& call)
@@ -88,14 +117,13 @@ Table StorePiece(Call& call)
         dir = kOwnFolder + QDate::currentDate().toString("yyyyMMdd");
         name = NewName(call);
     }
-    const QString path = StoredFile(call, dir, name);
+    const QString path = StoredFile(call, dir, name, true);
 
     const QByteArray data = call.values.value("Data").toByteArray();
     const bool fits = call.Int("Count") == data.size() && position + data.size() <= call.Int("FileSize");
     if (position < 0 || !fits || (position > 0 && QFileInfo(path).size() != position))
         throw Refusal{kBadPiece, "文件分片与已收到的内容不衔接"};
 
-    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     const auto mode = position == 0 ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append;
     if (!file.open(mode) || file.write(data) != data.size())

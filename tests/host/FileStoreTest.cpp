@@ -289,22 +289,31 @@ TEST_F(FileStore, NoPathLeadsOutOfTheStoresFolder)
     const QString station = desktop.ExecutableFolder();
     const QTemporaryDir outside;
     const StorePath paths[] = {
-        {"/../", "escaped"},  {"/a/../../", "escaped"}, {"/", "../escaped"},
-        {"/", "..\\escaped"}, {"/..", "escaped"},       {"/link/", "escaped"},
+        {"/../", "escaped"}, {"/a/../../", "escaped"}, {"/", "../escaped"},       {"/", "..\\escaped"},
+        {"/..", "escaped"},  {"/link/", "escaped"},    {"/link/new/", "escaped"}, {"/link/", "secret"},
+        {"/", "secret.doc"}, {"/", "dangling.doc"},
     };
+    // Links inside the store, to a folder, a file and nothing yet, all outside it.
+    WriteFile(outside.filePath("secret"), "secret");
     QDir().mkpath(station + "FileStore");
     QFile::link(outside.path(), station + "FileStore/link");
+    QFile::link(outside.filePath("secret"), station + "FileStore/secret.doc");
+    QFile::link(outside.filePath("dangling"), station + "FileStore/dangling.doc");
     for (const StorePath& path : paths) {
         QString filePath;
         WriteFile(Local("合同.doc"), "content");
         EXPECT_EQ(UploadStoreFile(form, kService, Local("合同.doc"), path, filePath),
                   file_store::kPieceFailed)
             << path.dir << path.name;
+        QFile::remove(Local("下载.doc"));
         EXPECT_NE(Download(path), 0) << path.dir << path.name;
+        EXPECT_FALSE(QFile::exists(Local("下载.doc"))) << path.dir << path.name;
     }
     EXPECT_FALSE(QFile::exists(station + "escaped"));
     EXPECT_FALSE(QFile::exists(station + "../escaped"));
-    EXPECT_THAT(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), IsEmpty());
+    EXPECT_THAT(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                ElementsAre("secret"));
+    EXPECT_EQ(ReadFile(outside.filePath("secret")), "secret");
 }
 
 TEST_F(FileStore, TheDestinationNamesTheServiceInAtMost254Bytes)
