@@ -29,6 +29,7 @@
 #include <QUiLoader>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -204,28 +205,32 @@ public:
         return dynamic_cast<TBusiForm&>(*form);
     }
 
-    /// The signing form set up and painted, against its layout alone loaded and painted.
+    /// The signing form set up, docked and painted, against its layout alone loaded, docked and painted in
+    /// the same way. The time that the stand-in counter spends serving the form's requests is not the
+    /// module's and is left out; the module's reading of the answers stays in.
     void FormOpen()
     {
-        QSize size;
-        const double ratio = Ratio(
-            "form_open_vs_bare", 9,
-            [&] {
-                TBusiForm& form = Open("FrmAgreeSign");
-                form.grab();
-                size = form.size();
-                desktop.ClosePages();
-            },
-            [&] {
-                QUiLoader loader;
-                QFile layout(":/c_tolvane/layouts/AgreementSign.ui");
-                if (!layout.open(QIODevice::ReadOnly))
-                    qFatal("the signing form's layout is missing");
-                std::unique_ptr<QWidget> bare(loader.load(&layout));
-                bare->resize(size); // painted as large as the docked form
-                bare->grab();
-            });
-        Report("form_open_vs_bare", ratio, 3);
+        constexpr int kRounds = 9;
+        std::vector<double> formTimes;
+        std::vector<double> counterTimes;
+        std::vector<double> bareTimes;
+        for (int round = 0; round < kRounds; ++round) {
+            const std::chrono::nanoseconds served = desktop.Connection().ServingTime();
+            const double opening = Seconds([&] { Open("FrmAgreeSign"); });
+            const double serving =
+                std::chrono::duration<double>(desktop.Connection().ServingTime() - served).count();
+            desktop.ClosePages();
+            formTimes.push_back(opening - serving);
+            counterTimes.push_back(serving);
+            bareTimes.push_back(Seconds([&] { OpenBareLayout("AgreementSign"); }));
+            desktop.ClosePages();
+        }
+        std::fprintf(stderr, "form_open_vs_bare: %.1f ms against %.1f ms\n", Median(formTimes) * 1e3,
+                     Median(bareTimes) * 1e3);
+        std::printf("form_open_first_ms %.1f\n", formTimes.front() * 1e3);
+        std::printf("form_open_ms %.1f\n", Median(formTimes) * 1e3);
+        std::printf("form_open_counter_ms %.1f\n", Median(counterTimes) * 1e3);
+        Report("form_open_vs_bare", Median(formTimes) / Median(bareTimes), 3);
     }
 
     /// Template search and list on the template form, of 10,000 templates against 1,000 of another agreement
@@ -379,6 +384,21 @@ public:
     }
 
 private:
+    /// The form's layout loaded by a plain loader, docked in a page as the module's forms are. The loader
+    /// makes Qt's own widgets only and leaves the module's controls out, so the yardstick errs on the small
+    /// side.
+    void OpenBareLayout(const QString& unit)
+    {
+        desktop.OpenPage(0, [&](QWidget* owner) {
+            QUiLoader loader;
+            QFile layout(":/c_tolvane/layouts/" + unit + ".ui");
+            if (!layout.open(QIODevice::ReadOnly))
+                qFatal("the layout %s is missing", qPrintable(unit));
+            return loader.load(&layout, owner);
+        });
+        QApplication::processEvents();
+    }
+
     /// Takes the client by fund account, with the client's password.
     void TakeClient(TBusiForm& form, const QString& account)
     {

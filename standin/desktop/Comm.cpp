@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Gbk.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -53,14 +54,17 @@ void Comm::TraceTo(const QString& path)
 
 int Comm::Send(const char* buffer, int length, int /*timeout*/)
 {
+    QElapsedTimer serving;
+    serving.start();
     const std::optional<ChannelMessage> request = ChannelMessage::Decode({buffer, length});
     if (!request)
         return Fail(-10, "请求报文校验失败");
 
     const ChannelMessage answer = counter_.Handle(*request);
+    answers_[++lastHandle_] = answer.Encode();
+    serving_ += std::chrono::nanoseconds(serving.nsecsElapsed());
     if (trace_.isOpen())
         trace_.write(TraceLine(*request, answer.returnCode).toUtf8() + '\n');
-    answers_[++lastHandle_] = answer.Encode();
     return lastHandle_;
 }
 

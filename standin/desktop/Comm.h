@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <chrono>
+
 namespace standin {
 
 /// The connection to a counter in this process: the answer is there as soon as the request is sent.
@@ -20,6 +22,9 @@ public:
     int ErrorNo() const override { return errorNo_; }
     QString ErrorText() const override { return errorText_; }
 
+    /// The time spent serving requests so far: reading them, the counter's work and packing its answers.
+    std::chrono::nanoseconds ServingTime() const { return serving_; }
+
 private:
     int Fail(int errorNo, const QString& text);
 
@@ -28,6 +33,7 @@ private:
     std::map<int, QByteArray> answers_;
     QByteArray received_;
     int lastHandle_ = 0;
+    std::chrono::nanoseconds serving_{};
     int errorNo_ = 0;
     QString errorText_;
 };
