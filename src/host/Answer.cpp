@@ -16,6 +16,26 @@ bool IsAbsent(const Row& row, const char* name, const ReadRule& rule)
 
 } // namespace
 
+int FieldPositions::Of(const char* name) const
+{
+    for (const auto& [known, position] : known_) {
+        if (known == name)
+            return position;
+    }
+    return -1;
+}
+
+void FieldPositions::Learn(const char* name, int position)
+{
+    for (auto& [known, knownPosition] : known_) {
+        if (known == name) {
+            knownPosition = position;
+            return;
+        }
+    }
+    known_.emplace_back(name, position);
+}
+
 bool Row::Has(const char* name) const
 {
     for (int i = 0; reader_ && i < reader_->GetFieldCount(); ++i) {
@@ -29,7 +49,33 @@ QVariant Row::Value(const char* name) const
 {
     if (!reader_ || reader_->Eof())
         throw Error(QString("应答中没有记录，无法读取%1").arg(name));
-    return reader_->Field(QString::fromLatin1(name)).GetValue();
+    return FieldNamed(name).GetValue();
+}
+
+const TBiz2Field& Row::FieldNamed(const char* name) const
+{
+    if (positions_) {
+        // The name is checked at its position, since a further request may have replaced the answer.
+        const int known = positions_->Of(name);
+        if (known >= 0 && known < reader_->GetFieldCount()) {
+            const TBiz2Field& field = reader_->Field(known);
+            if (field.GetName() == QLatin1String(name))
+                return field;
+        }
+    }
+    const TBiz2Field& field = reader_->Field(QString::fromLatin1(name));
+    if (positions_)
+        positions_->Learn(name, PositionOf(field));
+    return field;
+}
+
+int Row::PositionOf(const TBiz2Field& field) const
+{
+    for (int i = 0; i < reader_->GetFieldCount(); ++i) {
+        if (&reader_->Field(i) == &field)
+            return i;
+    }
+    return -1;
 }
 
 QString Row::Text(const char* name) const
@@ -66,7 +112,14 @@ AnswerRows::Iterator AnswerRows::begin() const
 {
     if (reader_)
         reader_->First();
-    return {reader_};
+    return {reader_, std::make_shared<FieldPositions>()};
+}
+
+Row AnswerRows::First() const
+{
+    if (reader_)
+        reader_->First();
+    return Row(reader_);
 }
 
 void ReadValue(const Row& row, const char* name, const ReadRule& rule, QString& member)

@@ -3,14 +3,31 @@
 #include "contract/Channel.h"
 
 #include <iterator>
+#include <memory>
 #include <span>
+#include <utility>
 #include <variant>
+#include <vector>
+
+/// Where the fields of one answer stand, learnt as they are read: a walk through the rows then looks each
+/// name up once, and not again on every row.
+class FieldPositions {
+public:
+    /// -1 for a name not read yet.
+    int Of(const char* name) const;
+    void Learn(const char* name, int position);
+
+private:
+    std::vector<std::pair<const char*, int>> known_;
+};
 
 /// The row on which an answer reader stands. Reading a field that the answer lacks raises, and so does
 /// reading when there is no row.
 class Row {
 public:
-    explicit Row(const TBiz2Unpacker* reader) : reader_(reader) {}
+    explicit Row(const TBiz2Unpacker* reader, std::shared_ptr<FieldPositions> positions = {})
+        : reader_(reader), positions_(std::move(positions))
+    {}
 
     bool Has(const char* name) const;
     QVariant Value(const char* name) const;
@@ -24,7 +41,11 @@ public:
     int IntOr(const char* name, int fallback) const;
 
 private:
+    const TBiz2Field& FieldNamed(const char* name) const;
+    int PositionOf(const TBiz2Field& field) const;
+
     const TBiz2Unpacker* reader_;
+    std::shared_ptr<FieldPositions> positions_;
 };
 
 /// The rows of a form's last answer. They are gone with the form's next request, so read them at once.
@@ -32,8 +53,9 @@ class AnswerRows {
 public:
     struct Iterator {
         TBiz2Unpacker* reader;
+        std::shared_ptr<FieldPositions> positions;
 
-        Row operator*() const { return Row(reader); }
+        Row operator*() const { return Row(reader, positions); }
         void operator++() { reader->Next(); }
         bool operator==(std::default_sentinel_t) const { return !reader || reader->Eof(); }
     };
@@ -43,7 +65,7 @@ public:
 
     int Count() const { return reader_ ? reader_->GetRecordCount() : 0; }
     bool IsEmpty() const { return Count() == 0; }
-    Row First() const { return *begin(); }
+    Row First() const;
 
     Iterator begin() const;
     static std::default_sentinel_t end() { return {}; }

@@ -10,6 +10,7 @@ using testing::IsEmpty;
 namespace {
 
 constexpr int kEcho = 143011;
+constexpr int kEchoSwapped = 143012;
 constexpr int kUnserved = 143001;
 
 class SendPath : public FormTest {
@@ -224,6 +225,19 @@ TEST_F(SendPath, AnAnswerStaysReadableWhileOtherFormsTalkToTheCounter)
 
     EXPECT_EQ(form.Answer().First().Text("client_id"), demo::kIndividual.id);
     EXPECT_EQ(other.Answer().First().Text("client_id"), demo::kFrozen.id);
+}
+
+TEST_F(SendPath, AFieldIsReadByItsNameAlsoWhenAnAnswerOfAnotherLayoutCameInBetween)
+{
+    desktop.CentralCounter().Serve({{kEchoSwapped, "SELECT 'swapped' AS note, :client_id AS client_id"}});
+    ASSERT_EQ(Echo(), 0);
+    QStringList read;
+    for (const Row& row : form.Answer()) {
+        read << row.Text("client_id") << row.Text("note");
+        ASSERT_EQ(Echo({}, kEchoSwapped), 0);
+        read << row.Text("client_id") << row.Text("note");
+    }
+    EXPECT_THAT(read, ElementsAre(demo::kIndividual.id, "x", demo::kIndividual.id, "swapped"));
 }
 
 class WithoutChannel : public SendPath, public testing::WithParamInterface<const char*> {};
