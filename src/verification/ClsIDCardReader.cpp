@@ -60,6 +60,16 @@ QString ResultText(int code)
     }
 }
 
+/// Whether two reads gave the same card, as its upload would tell.
+bool SameCard(const TIdCard& a, const TIdCard& b)
+{
+    const auto sent = [](const TIdCard& card) {
+        return std::tie(card.Name, card.IdNo, card.Gender, card.Birthday, card.Address, card.Nation,
+                        card.BeginDate, card.EndDate, card.LongTerm, card.IssuingAuthority, card.CardKind);
+    };
+    return sent(a) == sent(b);
+}
+
 /// A YYYYMMDD text as a date, 0 when it is none.
 int DateOf(const QString& text)
 {
@@ -154,6 +164,14 @@ bool TIDCardReader::UploadCardInfo(const QString& clientNumber)
         .Str("issued_depart", 64, card.IssuingAuthority)
         .Int("action_in", 1);
     return request.Send({.showError = true}) == 0;
+}
+
+void TIDCardReader::FileCardOnce(const QString& clientNumber)
+{
+    if (filed_ && filed_->clientNumber == clientNumber && SameCard(filed_->card, card))
+        return;
+    filed_ = FiledCard{clientNumber, card};
+    UploadCardInfo(clientNumber);
 }
 
 TTermBDevice::TTermBDevice(TBusiForm& owner) : TIDCardReader(owner) {}
@@ -327,7 +345,7 @@ bool TTermBDevice::ReadCard(const QString& clientNumber)
             ErrorDialog(text);
         // The read counts whatever the counter makes of the card. Without a client it is nobody's yet.
         if (read && !IsBlank(clientNumber))
-            UploadCardInfo(clientNumber);
+            FileCardOnce(clientNumber);
         CloseDevice();
         return read;
     } catch (const std::exception&) {

@@ -57,13 +57,16 @@ public:
     /// Whether a card lies on the reader.
     virtual bool Authenticate() = 0;
     /// Reads the card, writes the card file when so set, and sends the card to the counter for the client,
-    /// when there is one.
+    /// when there is one and this reader has not sent that card for the client before.
     virtual bool ReadCard(const QString& clientNumber) = 0;
 
     /// Empties the card and rereads the port.
     void Clear();
     /// Sends the card as the client's identity document.
     bool UploadCardInfo(const QString& clientNumber);
+    /// Sends the card unless this reader sent the same card for the client before, whatever the counter
+    /// made of it then: a card left on the reader is read at every poll.
+    void FileCardOnce(const QString& clientNumber);
 
     TIdCard card;
     bool Active = false;
@@ -75,6 +78,13 @@ protected:
     QString infoPath_;
     char readerKind_ = '0'; ///< '0' the vendor's library, any other the maker's, which takes it as a kind
     std::unique_ptr<IniFile> localSettings_;
+
+private:
+    struct FiledCard {
+        QString clientNumber;
+        TIdCard card;
+    };
+    std::optional<FiledCard> filed_;
 };
 
 /// The reader on one of its two libraries.

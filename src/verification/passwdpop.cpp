@@ -39,6 +39,12 @@ QString DottedDate(int date)
     return text.size() == 8 ? text.left(4) + "." + text.mid(4, 2) + "." + text.mid(6, 2) : text;
 }
 
+/// The check letter of an identity number may come in either case: a card's "X" is the "x" on file.
+bool SameIdNumber(const QString& card, const QString& onFile)
+{
+    return card.compare(onFile, Qt::CaseInsensitive) == 0;
+}
+
 /// A document number is proof only when it is there and equals the one on file.
 bool SameNumber(const QString& typed, const QString& onFile)
 {
@@ -146,7 +152,7 @@ bool TframeQPASS::PasswordOffered() const
 
 bool TframeQPASS::CardMatches(const TIdCard& card) const
 {
-    return !IsBlank(card.IdNo) && card.Name == client_.full_name && card.IdNo == client_.id_no;
+    return !IsBlank(card.IdNo) && card.Name == client_.full_name && SameIdNumber(card.IdNo, client_.id_no);
 }
 
 void TframeQPASS::ShowMessage(const QString& text, bool good)
@@ -172,7 +178,7 @@ void TframeQPASS::JudgeCard(TVerificationState& state, const TIdCard& card, cons
 void TframeQPASS::ShowMismatch(const TIdCard& card)
 {
     const bool sameName = card.Name == client_.full_name;
-    const bool sameNumber = card.IdNo == client_.id_no;
+    const bool sameNumber = SameIdNumber(card.IdNo, client_.id_no);
     ShowMessage(sameName     ? "读卡身份证号与客户开户身份证号不一致！"
                 : sameNumber ? "读卡姓名与客户全称不一致！"
                              : "读卡姓名、身份证号与客户开户全称、身份证号不一致！",
@@ -425,7 +431,7 @@ bool TframeQPASS::CheckCardOnOk()
         MsgBox(kSwipeCard, "警告", box::kOk);
         return false;
     }
-    if (card.Name == client_.full_name && client_.id_kind == '0' && card.IdNo == client_.id_no) {
+    if (client_.id_kind == '0' && CardMatches(card)) {
         state.CheckState = '0';
         if (card.GetEndDate() != client_.id_enddate)
             MsgBox(kEndDateDiffers, "警告", box::kOk);
@@ -440,7 +446,7 @@ bool TframeQPASS::CheckCardOnOk()
         QString reasons;
         if (card.Name != client_.full_name)
             reasons += "读卡姓名与客户全称不一致;";
-        if (card.IdNo != client_.id_no)
+        if (!SameIdNumber(card.IdNo, client_.id_no))
             reasons += "读卡身份证号与客户开户身份证号不一致;";
         MsgBox("二代身份证校验失败:" + reasons, "警告", box::kOk);
         state.CheckState = '1';

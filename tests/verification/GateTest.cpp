@@ -30,6 +30,15 @@ protected:
     }
 
     void LayCard(const QString& card) { standin::LayCard(desktop.ExecutableFolder(), card); }
+    /// Lays a demo card that bears another identity number.
+    void LayCard(const QString& card, const QString& idNo)
+    {
+        const QString folder = desktop.ExecutableFolder() + "Reader/";
+        QByteArray content = ReadFile(folder + "Cards/" + card);
+        const qsizetype start = content.indexOf("IdNo=") + 5;
+        content.replace(start, content.indexOf('\n', start) - start, idNo.toLatin1());
+        WriteFile(folder + "card.ini", content);
+    }
     QStringList ScanRecords()
     {
         return counter.Column("SELECT client_id || ':' || image_no FROM scan_records");
@@ -622,6 +631,45 @@ TEST_F(Gate, UnderAPasswordMenuTheReaderMayCorrectAWrongCardFromTheIdEdit)
         })
         .Press("btnOk");
     EXPECT_TRUE(CheckClientBusiness(menuForm, &edit, kSign, nullptr, demo::kVisitor.account, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gate, TheCheckLetterOfAnIdentityNumberMatchesInEitherCase)
+{
+    counter.Sql("UPDATE clients SET id_no = '99010119860711012x' WHERE client_id = '90001'");
+    LayCard(demo::kVisitorCard, "99010119860711012X");
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
+        .Then([&] {
+            clerk.WaitUntil([&] { return clerk.Text("lblIdName") == demo::kVisitor.name; });
+            EXPECT_EQ(clerk.Text("lblCheck_Message"), "身份信息校验通过！");
+        })
+        .Press("btnOk");
+    EXPECT_TRUE(Check(demo::kVisitor));
+}
+
+TEST_F(Gate, ACardLeftOnTheReaderIsFiledOnceAndTheNextCardAsWell)
+{
+    LayCard(demo::kStrangersCard);
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
+        .Then([&] {
+            clerk.WaitUntil([&] { return clerk.Text("lblIdName") == "陈默"; });
+            // The reader goes on asking while the card lies there.
+            QTest::qWait(2500);
+            EXPECT_EQ(counter.Requests(143053).size(), 1);
+            LayCard(demo::kVisitorCard);
+            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+        })
+        .Press("btnOk");
+    EXPECT_TRUE(Check(demo::kVisitor));
+    QStringList filed;
+    for (const SentRequest& upload : counter.Requests(143053))
+        filed.append(upload.Text("client_id") + ":" + upload.Text("id_no"));
+    EXPECT_THAT(filed, ElementsAre("90001:990101199005050158", "90001:990101198607110124"));
 }
 
 } // namespace
