@@ -18,8 +18,17 @@ protected:
 
     NamedComponent Component(const char* name) const { return {this, name}; }
 
+    /// Has the dialog stand in the middle of the screen when it is shown, fixed at the size it then has, with
+    /// a close box as its only window button.
+    void StandFixedInScreenCentre() { fixedInCentre_ = true; }
+
     /// Last preparations, before the dialog appears. An exception goes to the caller of ShowModal.
     virtual void FormShow() {}
 
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void PlaceFixedInScreenCentre();
+
+    bool fixedInCentre_ = false;
 };

@@ -59,6 +59,7 @@ TframeQPASS::TframeQPASS(TBusiForm& form)
       fund_(std::make_unique<TFund>(form)),
       reader_(std::make_unique<TTermBDevice>(form))
 {
+    StandFixedInScreenCentre();
     TVerificationState& state = Verification();
     const IniFile settings(form.GetCommonInfo().AppDir + "Data\\OpenAcctConfig_acct.ini");
     organScan_ = Trim(settings.ReadString("DefaulValue", "OrganScan", "11"));

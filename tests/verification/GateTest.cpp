@@ -6,6 +6,7 @@
 #include "verification/VerificationGate.h"
 #include "verification/VerificationState.h"
 
+#include <QScreen>
 #include <QTest>
 
 using testing::Contains;
@@ -670,6 +671,40 @@ TEST_F(Gate, ACardLeftOnTheReaderIsFiledOnceAndTheNextCardAsWell)
     for (const SentRequest& upload : counter.Requests(143053))
         filed.append(upload.Text("client_id") + ":" + upload.Text("id_no"));
     EXPECT_THAT(filed, ElementsAre("90001:990101199005050158", "90001:990101198607110124"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gate, BothDialogsStandFixedInTheMiddleOfTheScreenWithOnlyACloseBox)
+{
+    const auto placed = [&] {
+        QWidget* dialog = clerk.Surface();
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+        const QPoint offset =
+            dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    };
+    clerk.Expect(kDialog)
+        .Then(placed)
+        // A card read must not let the layout loosen the size.
+        .Then([&] {
+            LayCard(demo::kStrangersCard);
+            clerk.Choose("hcmbjudgetype", "1");
+            clerk.WaitUntil([&] { return clerk.Text("lblIdName") == "陈默"; });
+            EXPECT_EQ(clerk.Surface()->minimumSize(), clerk.Surface()->maximumSize());
+        })
+        .Press("btnCancel");
+    EXPECT_FALSE(Check(demo::kVisitor));
+
+    clerk.Expect("请输资产账号100001的交易密码:  ").Then(placed).Press("btnCancel");
+    TPasswordCheckResult result;
+    AskClientPassword(form, kSign, demo::kIndividual.id, demo::kIndividual.account, 0, "", result);
+    EXPECT_TRUE(result.Cancelled);
 }
 
 } // namespace
