@@ -81,6 +81,18 @@ TEST_F(Review, BackOfficeGetsAPreCheckedOperationAndNothingIsRecorded)
     EXPECT_THAT(Recorded(), IsEmpty());
 }
 
+TEST_F(Review, ACounterThatRefusesThePreCheckGetsNoReviewAndItsRefusalIsTheAnswer)
+{
+    constexpr int kRefused = 150102;
+    counter.Refuse(kReviewed, kRefused, "客户资金账户已冻结");
+    clerk.Expect("客户资金账户已冻结").Dismiss();
+    EXPECT_EQ(SendFor(demo::kBackOfficeReviewed), kRefused);
+
+    EXPECT_THAT(counter.Functions(), ElementsAre(121000, kReviewed));
+    EXPECT_THAT(counter.Column("SELECT op_content FROM pending_reviews"), IsEmpty());
+    EXPECT_THAT(Recorded(), IsEmpty());
+}
+
 TEST_F(Review, TheReviewSeesEveryValueAndItsBusinessDataAllButTheContent)
 {
     const QString shortText = QString(127, u'珅') + 'a';

@@ -708,3 +708,98 @@ TEST_F(Gate, BothDialogsStandFixedInTheMiddleOfTheScreenWithOnlyACloseBox)
 }
 
 } // namespace
+
+namespace {
+
+constexpr const char* kPhotoRefused = "客户头像校验失败，请双击拍照采集！";
+
+TEST_F(Gate, APasswordProvenUnderOneMenuIsAskedAgainUnderAnother)
+{
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "0"); })
+        .Enter("hedPassword", demo::kPassword)
+        .Press("btnOk");
+    ASSERT_TRUE(Check(demo::kVisitor));
+
+    constexpr int kOtherMenu = 621898;
+    TBusiForm& other = Dock(kOtherMenu);
+    clerk.Expect("请输资产账号200001的交易密码:  ").Enter("hedPassword", demo::kPassword);
+    TPasswordCheckResult result;
+    AskClientPassword(other, kSign, demo::kVisitor.id, demo::kVisitor.account, 0, "", result);
+    EXPECT_TRUE(result.Passed());
+    ASSERT_EQ(counter.Requests(120000).size(), 2);
+    EXPECT_EQ(counter.Last(120000).Text("menu_id"), QString::number(kOtherMenu));
+}
+
+// The visitor's name, and a number that is not hers.
+constexpr const char* kOtherNumber = "990101198607110132";
+constexpr const char* kNumberDiffers = "读卡身份证号与客户开户身份证号不一致！";
+
+TEST_F(Gate, ACardWithTheClientsNameButAnotherNumberProvesNothing)
+{
+    LayCard(demo::kVisitorCard, kOtherNumber);
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
+        .Then([&] {
+            clerk.WaitUntil([&] { return clerk.Text("lblIdNo") == kOtherNumber; });
+            EXPECT_EQ(clerk.Text("lblCheck_Message"), kNumberDiffers);
+        })
+        .Press("btnOk")
+        .Press("btnCancel");
+    clerk.Expect(kNumberDiffers).Dismiss();
+    EXPECT_FALSE(Check(demo::kVisitor));
+}
+
+TEST_F(Gate, NorDoesItFromTheIdEditWhereNoPasswordIsAsked)
+{
+    // The card alone would decide.
+    counter.Sql("UPDATE functions SET password_kind = '0' WHERE function_no = 148202");
+    TZq08IDEdit& edit = *form.hedInputContent;
+    edit.SetMode(static_cast<int>(TZq08IDEdit::Modes().size()) - 1);
+    edit.SetCardReader(
+        [&] { return IdCardData{.name = demo::kVisitor.name, .gender = "女", .idNo = kOtherNumber}; });
+    edit.setFocus();
+    clerk.Key(Qt::Key_Return);
+    ASSERT_TRUE(edit.CardData());
+    clerk.Expect(kDialog)
+        .Then([&] {
+            EXPECT_EQ(clerk.Text("lblCheck_Message"), kNumberDiffers);
+            EXPECT_FALSE(clerk.Find("hedPassword")->isVisible());
+            EXPECT_EQ(clerk.Text("lblClientName"), "");
+        })
+        .Then([&] { clerk.DoubleClick("imgClientTmpRead"); })
+        .Press("btnOk")
+        .Press("btnCancel");
+    clerk.Expect("客户身份验证未通过，不允许采集头像！").Dismiss();
+    clerk.Expect(kPhotoRefused).Dismiss();
+    EXPECT_FALSE(CheckClientBusiness(form, &edit, kSign, nullptr, demo::kVisitor.account, 0));
+    EXPECT_THAT(ScanRecords(), IsEmpty());
+}
+
+TEST_F(Gate, BranchesWithoutAZoneAreInNoZoneTogether)
+{
+    const auto refused = [&] {
+        clerk.Expect("客户与操作员所属营业部不在一个区域，不允许通办！").Dismiss();
+        EXPECT_FALSE(Check(demo::kVisitor));
+    };
+    counter.Sql("UPDATE branches SET branch_zone = 0 WHERE branch_no IN (8, 9)");
+    refused();
+    counter.Answer(110103, {.columns = {"branch_zone"}});
+    refused();
+    EXPECT_THAT(counter.Requests(120000), IsEmpty());
+}
+
+TEST_F(Gate, APhotoCannotBeCapturedBeforeTheClientIsProven)
+{
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.DoubleClick("imgClientTmpRead"); })
+        .Press("btnOk")
+        .Press("btnCancel");
+    clerk.Expect("客户身份验证未通过，不允许采集头像！").Dismiss();
+    clerk.Expect(kPhotoRefused).Dismiss();
+    EXPECT_FALSE(Check(demo::kVisitor));
+    EXPECT_FALSE(Verification().PhotoCaptured);
+    EXPECT_THAT(ScanRecords(), IsEmpty());
+}
+
+} // namespace
