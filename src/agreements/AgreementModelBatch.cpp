@@ -11,6 +11,7 @@
 #include "host/ListExport.h"
 #include "host/waitquery.h"
 #include "platform/Boxes.h"
+#include "platform/Gbk.h"
 #include "platform/Guard.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -88,6 +89,26 @@ const QList<TZq08ListView::Column> kResultColumns = {
     {"协议子类", 100},     {"是否启用", 75},      {"数据处理", 100},     {"备注", 250},
 };
 
+/// A workbook column that a row sends in its template request, and the field that carries it.
+struct SentColumn {
+    Column column;
+    const char* field;
+    QString AgreementModelInfo::*value;
+    bool fromTemplateOnModify = false; ///< a modification sends the template's own value instead
+};
+
+const SentColumn kSentColumns[] = {
+    {kModelNo, "agree_model_no", &AgreementModelInfo::modelNo},
+    {kTitle, "bull_title", &AgreementModelInfo::title},
+    {kVersion, "version", &AgreementModelInfo::version},
+    {kAgreeType, "agree_type", &AgreementModelInfo::agreeType, true},
+    {kAcctExchType, "acct_exch_type", &AgreementModelInfo::acctExchType, true},
+    {kTaNo, "prodta_no", &AgreementModelInfo::taNo, true},
+    {kProdCode, "prod_code", &AgreementModelInfo::prodCode, true},
+    {kHomePage, "home_page", &AgreementModelInfo::homePage},
+    {kSubType, "agree_sub_type", &AgreementModelInfo::subType},
+};
+
 const FileChoice kWorkbookChoice{.filter = "Excel(*.xls)|*.xls", .defaultExtension = "xls"};
 
 bool IsYesOrNo(const QString& flag)
@@ -125,6 +146,43 @@ QString Cell(const QString& text)
 QString ProductSent(const QString& product)
 {
     return Trim(product) == kDefaultProduct ? QString(" ") : product;
+}
+
+/// Why the counter could not keep the value as it stands, or empty: it keeps a value cut to its field's width,
+/// and a character that GBK lacks as '?', so that two titles could become one.
+QString UnsendableValue(Column column, const char* field, const QString& value)
+{
+    const QString name = kColumnNames[column];
+    for (qsizetype at = 0; at < value.size();) {
+        const qsizetype size = value[at].isHighSurrogate() && at + 1 < value.size() ? 2 : 1;
+        const QStringView character = QStringView(value).sliced(at, size);
+        if (!FitsGbk(character))
+            return name + "中有无法保存的字符" + character.toString();
+        at += size;
+    }
+    const int width = AgreementFieldWidth(kMaintainTemplate, field);
+    if (GbkLength(value) > width)
+        return name + "长度超过" + QString::number(width) + "字节";
+    return {};
+}
+
+/// The path under which an upload will store the row's file: the folder and a name of 17 digits.
+QString StoredFilePath(const AgreementModelInfo& record)
+{
+    const QString folder = Trim(record.serverDir);
+    return folder + (folder.endsWith('/') ? "" : "/") + QString(17, '0') + ExtractFileExt(record.localFile);
+}
+
+/// The first value of the row that the counter could not keep whole; empty when all fit.
+QString UnfitValue(const AgreementModelInfo& record)
+{
+    for (const SentColumn& sent : kSentColumns) {
+        if (sent.fromTemplateOnModify && record.operation == "MOD")
+            continue;
+        if (QString unfit = UnsendableValue(sent.column, sent.field, record.*sent.value); !unfit.isEmpty())
+            return unfit;
+    }
+    return IsBlank(record.localFile) ? QString() : UnsendableValue(kServerDir, "file_path", StoredFilePath(record));
 }
 
 /// The item of `items` with this code, or empty.
@@ -386,6 +444,8 @@ QString TFrmAgreementModelBatch::ProcessRow(AgreementModelInfo& record)
         return ProcessMod(record);
     if (IsBlank(record.modelNo))
         return "模板编号为空，删除失败";
+    if (QString unfit = UnfitValue(record); !unfit.isEmpty())
+        return unfit;
     QString result;
     SaveRow(TAgreeModel::kDelete, record, result);
     return result;
@@ -423,6 +483,8 @@ QString TFrmAgreementModelBatch::ProcessAdd(AgreementModelInfo& record)
         return "TA名称必须为空值";
     if (!hasTa && !IsBlank(record.prodCode))
         return "产品名称必须为空值";
+    if (QString unfit = UnfitValue(record); !unfit.isEmpty())
+        return unfit;
     if (QString duplicate = CheckActiveDuplicate(record); !IsBlank(duplicate))
         return duplicate;
     if (!IsBlank(record.localFile)) {
@@ -442,6 +504,8 @@ QString TFrmAgreementModelBatch::ProcessMod(AgreementModelInfo& record)
         return "是否需要测评字段数据有误请填写N或Y";
     if (!IsYesOrNo(record.activeFlag))
         return "是否启用字段数据有误请填写N或Y";
+    if (QString unfit = UnfitValue(record); !unfit.isEmpty())
+        return unfit;
     QString asName;
     QString subType;
     if (!LoadExistingModel(record, asName, subType))

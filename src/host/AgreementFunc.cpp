@@ -41,3 +41,15 @@ int CallAgreementFunc(TBusiForm& form, int functionNo, int sysNode, bool showErr
 {
     return CallCatalogued(form, kFunctions, functionNo, sysNode, showError);
 }
+
+int AgreementFieldWidth(int functionNo, std::string_view field)
+{
+    for (const CatalogueEntry& entry : kFunctions) {
+        if (entry.functionNo != functionNo)
+            continue;
+        for (const FieldDef& definition : entry.body)
+            if (definition.type == FieldDef::String && definition.name == field)
+                return definition.size;
+    }
+    return 0;
+}

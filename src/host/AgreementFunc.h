@@ -2,6 +2,8 @@
 
 #include "host/Catalogue.h"
 
+#include <string_view>
+
 namespace agreement_function {
 constexpr int kMaintainTemplate = 148200;
 constexpr int kQueryTemplates = 148201;
@@ -14,3 +16,6 @@ constexpr int kCancel = 148205;
 /// Sends one of the six functions with the values of the form's named parameters. Any other number is
 /// warned about and gives -1.
 int CallAgreementFunc(TBusiForm& form, int functionNo, int sysNode, bool showError);
+
+/// The width of the named string field of one of the six functions; 0 when it has no such field.
+int AgreementFieldWidth(int functionNo, std::string_view field);

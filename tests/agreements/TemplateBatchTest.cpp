@@ -189,6 +189,59 @@ TEST_F(TemplateBatch, EachRowIsCheckedAndOnlyThoseThatPassAreSaved)
     EXPECT_EQ(Marks(), marks);
 }
 
+TEST_F(TemplateBatch, ARowWithAValueThatItsFieldCannotHoldIsNotSaved)
+{
+    const QString latin(150, 'a');
+    const QString file = local.File("协议.doc", "协议正文");
+    struct Case {
+        SheetRow row;
+        QString note;
+    };
+    const Case cases[] = {
+        {Add(latin, "1", "Z01"), "模板标题长度超过100字节"},
+        // the same first hundred bytes: cut to its width, it would be stored as the title above
+        {Add(latin.left(100) + "b", "1", "Z01"), "模板标题长度超过100字节"},
+        {Add("表情😀协议", "1", "Z01"), "模板标题中有无法保存的字符😀"},
+        {With(Add("版本过长", "1", "Z01"), "版本号", "12345"), "版本号长度超过4字节"},
+        {With(Add("地址过长", "1", "Z01"), "模板下载地址", QString(65, 'h')), "模板下载地址长度超过64字节"},
+        {With(With(Add("路径过长", "1", "Z01"), "本地模板路径", file), "上传模板路径", "/" + QString(240, 'd')),
+         "上传模板路径长度超过255字节"},
+        {{{"操作类型", "MOD"},
+          {"模板编号", kWithoutFile + QString("9")},
+          {"模板标题", "编号过长"},
+          {"需要风险测评", "N"},
+          {"是否启用", "N"}},
+         "模板编号长度超过16字节"},
+        {{{"操作类型", "MOD"},
+          {"模板编号", kWithoutFile},
+          {"模板标题", "改名为" + QString(49, u'长')},
+          {"需要风险测评", "N"},
+          {"是否启用", "N"}},
+         "模板标题长度超过100字节"},
+        {{{"操作类型", "DEL"}, {"模板编号", kInactive}, {"模板标题", "删除😀"}}, "模板标题中有无法保存的字符😀"},
+        {Add(QString(50, u'满'), "1", "Z01"), "OK"}, // exactly its width
+    };
+    QList<SheetRow> rows;
+    for (const Case& c : cases)
+        rows.append(c.row);
+    WriteWorkbook(rows);
+    const QString title = Stored(kWithoutFile, "bull_title");
+
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(std::size(cases)));
+    for (int i = 0; i < results.size(); ++i)
+        EXPECT_EQ(Trim(results[i].value(kNote)), cases[i].note) << i;
+    EXPECT_THAT(counter.Requests(kMaintain), SizeIs(1));
+    EXPECT_EQ(Stored(results.last().value(kNumber), "bull_title"), QString(50, u'满'));
+    // A number cut to its width would have found this template.
+    EXPECT_EQ(Stored(kWithoutFile, "bull_title"), title);
+    EXPECT_EQ(Stored(kInactive, "agree_model_no"), kInactive);
+    QStringList marks(std::size(cases), "N");
+    marks[6] = marks[7] = marks[8] = "";
+    marks.last() = "Y";
+    EXPECT_EQ(Marks(), marks);
+}
+
 TEST_F(TemplateBatch, CellsAreTrimmedAndAValueKeepsItsBar)
 {
     const QString file = local.File("协议.txt", "协议正文");
