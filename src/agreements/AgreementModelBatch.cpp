@@ -148,8 +148,8 @@ QString ProductSent(const QString& product)
     return Trim(product) == kDefaultProduct ? QString(" ") : product;
 }
 
-/// Why the counter could not keep the value as it stands, or empty: it keeps a value cut to its field's width,
-/// and a character that GBK lacks as '?', so that two titles could become one.
+/// Why the counter could not keep the value as it stands, or empty: it keeps a value cut to its field's
+/// width, and a character that GBK lacks as '?', so that two titles could become one.
 QString UnsendableValue(Column column, const char* field, const QString& value)
 {
     const QString name = kColumnNames[column];
@@ -182,7 +182,8 @@ QString UnfitValue(const AgreementModelInfo& record)
         if (QString unfit = UnsendableValue(sent.column, sent.field, record.*sent.value); !unfit.isEmpty())
             return unfit;
     }
-    return IsBlank(record.localFile) ? QString() : UnsendableValue(kServerDir, "file_path", StoredFilePath(record));
+    return IsBlank(record.localFile) ? QString()
+                                     : UnsendableValue(kServerDir, "file_path", StoredFilePath(record));
 }
 
 /// The item of `items` with this code, or empty.

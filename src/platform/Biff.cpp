@@ -3,6 +3,8 @@
 #include "platform/Gbk.h"
 
 #include <QHash>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <bit>
@@ -30,6 +32,7 @@ constexpr quint16 kBlank = 0x0201;
 constexpr quint16 kMulBlank = 0x00BE;
 constexpr quint16 kBoolErr = 0x0205;
 constexpr quint16 kFormula = 0x0006;
+constexpr quint16 kFormula4 = 0x0406; // the id of the 4.0 format, which some writers still use
 constexpr quint16 kString = 0x0207;
 constexpr quint16 kArray = 0x0221;
 constexpr quint16 kShrFmla = 0x04BC;
@@ -56,6 +59,10 @@ constexpr int kRows = 65536;
 constexpr int kMaxRecord = 8224; // data bytes of one record, as Excel writes them
 constexpr quint16 kDefaultCellFormat = 15;
 constexpr int kGbkCodePage = 936;
+constexpr int kUtf16CodePage = 1200;
+constexpr int kMacRomanCodePage = 0x8000; // Excel's own numbers for these two
+constexpr int kWesternCodePage = 0x8001;
+constexpr int kMaxLabel = 255; // characters, or bytes in 5.0/95
 
 // What the operator may read in a note when a file is refused.
 const char* const kCorrupt = "工作簿已损坏或不完整";
@@ -89,7 +96,8 @@ public:
         const quint16 length = qFromLittleEndian<quint16>(head + 2);
         if (offset_ + 4 + length > stream_.size())
             return false;
-        record = {qFromLittleEndian<quint16>(head), offset_, stream_.sliced(offset_ + 4, length)};
+        const quint16 id = qFromLittleEndian<quint16>(head);
+        record = {id == kFormula4 ? kFormula : id, offset_, stream_.sliced(offset_ + 4, length)};
         offset_ += 4 + length;
         return true;
     }
@@ -228,21 +236,70 @@ struct SheetEntry {
     qsizetype recordOffset = 0; ///< of its BOUNDSHEET record
 };
 
+/// The code page of the texts of a 5.0/95 workbook: the one its CODEPAGE record names where Qt converts it,
+/// else the station's.
+class CodePage {
+public:
+    explicit CodePage(int number = kGbkCodePage)
+    {
+        // No 5.0/95 file holds UTF-16: such a record counts as none.
+        if (number == kGbkCodePage || number == kUtf16CodePage)
+            return;
+        const QByteArray name = ConverterName(number);
+        if (QStringDecoder(name.constData()).isValid())
+            name_ = name;
+        else
+            unknown_ = true;
+    }
+
+    QString Decode(QByteArrayView bytes) const
+    {
+        if (name_.isEmpty())
+            return FromGbk(bytes);
+        return QStringDecoder(name_.constData(), QStringConverter::Flag::Stateless).decode(bytes);
+    }
+
+    /// None when the code page cannot carry the text. Of a code page that Qt does not know, only ASCII is
+    /// certain.
+    std::optional<QByteArray> Encode(const QString& text) const
+    {
+        if (name_.isEmpty()) {
+            if (unknown_ ? !IsAscii(text) : !FitsGbk(text))
+                return std::nullopt;
+            return ToGbk(text);
+        }
+        QStringEncoder encoder(name_.constData(), QStringConverter::Flag::Stateless);
+        QByteArray bytes = encoder.encode(text);
+        if (encoder.hasError() || Decode(bytes) != text)
+            return std::nullopt;
+        return bytes;
+    }
+
+private:
+    static QByteArray ConverterName(int number)
+    {
+        if (number == kMacRomanCodePage)
+            return "macintosh";
+        if (number == kWesternCodePage)
+            return "windows-1252";
+        return "cp" + QByteArray::number(number);
+    }
+
+    static bool IsAscii(const QString& text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+
+    QByteArray name_; ///< empty for the station's code page
+    bool unknown_ = false;
+};
+
 struct Globals {
     bool biff5 = false;
-    int codePage = kGbkCodePage;
+    CodePage codePage;
     QList<SheetEntry> sheets;
     QStringList strings;
 };
-
-/// Texts of the 5.0/95 format are bytes in the workbook's code page; any but the Western one is taken for the
-/// station's.
-QString Decode(QByteArrayView bytes, int codePage)
-{
-    if (codePage == 1252 || codePage == 0x8001) // 0x8001 is Excel's own mark for the Western code page
-        return QString::fromLatin1(bytes);
-    return FromGbk(bytes);
-}
 
 /// A 97-2003 string: its length (of one or two bytes), option byte, run and extension counts, characters,
 /// then the runs and the extension, which are skipped.
@@ -263,7 +320,7 @@ QString CellString(Reader& reader, const Globals& globals, bool shortLength = fa
     if (!globals.biff5)
         return UnicodeString(reader, shortLength);
     const int count = shortLength ? reader.U8() : reader.U16();
-    return Decode(reader.Bytes(count), globals.codePage);
+    return globals.codePage.Decode(reader.Bytes(count));
 }
 
 QList<QByteArrayView> WithContinues(Records& records, const Record& first)
@@ -346,7 +403,7 @@ bool ReadGlobals(QByteArrayView stream, Globals& globals, QString& error)
         case kFilePass:
             return Refuse(error, kEncrypted);
         case kCodePage:
-            globals.codePage = reader.U16();
+            globals.codePage = CodePage(reader.U16());
             break;
         case kBoundSheet: {
             SheetEntry sheet{.offset = reader.U32(), .recordOffset = record.offset};
@@ -561,19 +618,32 @@ void PatchU32(QByteArray& stream, qsizetype at, quint32 value)
     qToLittleEndian(value, stream.data() + at);
 }
 
-/// A text cell of either format. The 5.0/95 format holds its text in the workbook's code page.
-QByteArray LabelRecord(const Globals& globals, int row, int column, quint16 format, const QString& text)
+/// The text of a text cell as the workbook holds it: characters, or in 5.0/95 bytes of its code page.
+std::optional<QByteArray> LabelText(const Globals& globals, const QString& text, QString& error)
 {
-    Out label;
-    label.U16(quint16(row)).U16(quint16(column)).U16(format);
-    if (globals.biff5) {
-        const QByteArray bytes = ToGbk(GbkLeft(text, 255));
-        label.U16(quint16(bytes.size())).Raw(bytes);
-    } else {
-        label.String(text.left(255));
+    const char* const tooLong = "文字超过255个字符，单元格无法容纳";
+    if (text.size() > kMaxLabel) {
+        Refuse(error, tooLong);
+        return std::nullopt;
     }
+    if (!globals.biff5)
+        return Out().String(text).Bytes();
+    const std::optional<QByteArray> bytes = globals.codePage.Encode(text);
+    if (!bytes) {
+        Refuse(error, "工作簿的代码页无法表示该文字");
+        return std::nullopt;
+    }
+    if (bytes->size() > kMaxLabel) {
+        Refuse(error, tooLong);
+        return std::nullopt;
+    }
+    return Out().U16(quint16(bytes->size())).Raw(*bytes).Bytes();
+}
+
+QByteArray LabelRecord(int row, int column, quint16 format, QByteArrayView text)
+{
     QByteArray record;
-    Put(record, kLabel, label.Bytes());
+    Put(record, kLabel, Out().U16(quint16(row)).U16(quint16(column)).U16(format).Raw(text).Bytes());
     return record;
 }
 
@@ -619,8 +689,9 @@ bool IsCell(quint16 id)
 /// Rewrites one worksheet with a text in one cell.
 class CellEditor {
 public:
-    CellEditor(const Globals& globals, int row, int column, const QString& text)
-        : globals_(globals), row_(row), column_(column), text_(text)
+    /// `text` as LabelText gives it.
+    CellEditor(const Globals& globals, int row, int column, QByteArray text)
+        : globals_(globals), row_(row), column_(column), text_(std::move(text))
     {}
 
     /// The sheet's records from its BOF through its EOF, edited; `end` is where they ended in the stream.
@@ -742,7 +813,7 @@ private:
     void Replace(QByteArray& edited, quint16 format)
     {
         if (!written_)
-            edited += LabelRecord(globals_, row_, column_, format, text_);
+            edited += LabelRecord(row_, column_, format, text_);
         written_ = true;
     }
 
@@ -755,7 +826,7 @@ private:
 
     void InsertAt(QByteArray& edited, qsizetype at)
     {
-        const QByteArray label = LabelRecord(globals_, row_, column_, format_, text_);
+        const QByteArray label = LabelRecord(row_, column_, format_, text_);
         edited.insert(at, label);
         if (dimensions_ >= at)
             dimensions_ += label.size();
@@ -802,7 +873,7 @@ private:
     const Globals& globals_;
     const int row_;
     const int column_;
-    const QString text_;
+    const QByteArray text_;
     quint16 format_ = kDefaultCellFormat;
     qsizetype dimensions_ = -1;
     qsizetype rowRecord_ = -1;
@@ -951,7 +1022,8 @@ bool SetCell(QByteArray& stream, int sheet, int row, int column, const QString& 
 
     QByteArray edited;
     qsizetype end = 0;
-    if (!CellEditor(globals, row, column, text).Edit(stream, start, edited, end, error))
+    const std::optional<QByteArray> label = LabelText(globals, text, error);
+    if (!label || !CellEditor(globals, row, column, *label).Edit(stream, start, edited, end, error))
         return false;
     // Another sheet that begins among the edited sheet's records would move with them unnoticed.
     for (const SheetEntry& entry : std::as_const(globals.sheets))

@@ -98,12 +98,20 @@ private:
     OleContainer& container_;
 };
 
+/// Names in a compound document compare without regard to letter case: writers differ in how they spell one.
+bool SameName(std::string_view one, std::string_view other)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                      [&](char a, char b) { return upper(a) == upper(b); });
+}
+
 } // namespace
 
 OleEntry* OleContainer::RootStream(std::string_view name)
 {
     for (OleEntry& entry : entries)
-        if (entry.parent < 0 && !entry.storage && entry.name == name)
+        if (entry.parent < 0 && !entry.storage && SameName(entry.name, name))
             return &entry;
     return nullptr;
 }

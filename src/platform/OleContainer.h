@@ -26,7 +26,7 @@ struct OleContainer {
     /// A storage comes before what it holds.
     std::vector<OleEntry> entries;
 
-    /// The stream of that name in the root; null when there is none.
+    /// The stream of that name in the root, in any letter case; null when there is none.
     OleEntry* RootStream(std::string_view name);
 };
 

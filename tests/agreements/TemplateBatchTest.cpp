@@ -204,7 +204,8 @@ TEST_F(TemplateBatch, ARowWithAValueThatItsFieldCannotHoldIsNotSaved)
         {Add("表情😀协议", "1", "Z01"), "模板标题中有无法保存的字符😀"},
         {With(Add("版本过长", "1", "Z01"), "版本号", "12345"), "版本号长度超过4字节"},
         {With(Add("地址过长", "1", "Z01"), "模板下载地址", QString(65, 'h')), "模板下载地址长度超过64字节"},
-        {With(With(Add("路径过长", "1", "Z01"), "本地模板路径", file), "上传模板路径", "/" + QString(240, 'd')),
+        {With(With(Add("路径过长", "1", "Z01"), "本地模板路径", file), "上传模板路径",
+              "/" + QString(240, 'd')),
          "上传模板路径长度超过255字节"},
         {{{"操作类型", "MOD"},
           {"模板编号", kWithoutFile + QString("9")},
@@ -218,7 +219,8 @@ TEST_F(TemplateBatch, ARowWithAValueThatItsFieldCannotHoldIsNotSaved)
           {"需要风险测评", "N"},
           {"是否启用", "N"}},
          "模板标题长度超过100字节"},
-        {{{"操作类型", "DEL"}, {"模板编号", kInactive}, {"模板标题", "删除😀"}}, "模板标题中有无法保存的字符😀"},
+        {{{"操作类型", "DEL"}, {"模板编号", kInactive}, {"模板标题", "删除😀"}},
+         "模板标题中有无法保存的字符😀"},
         {Add(QString(50, u'满'), "1", "Z01"), "OK"}, // exactly its width
     };
     QList<SheetRow> rows;

@@ -253,7 +253,11 @@ TEST_F(WorkbookFile, ReadsWhatOnlyExcelWrites)
              Record(0x0205, Cell(2, 3) + QByteArray("\x07\x01", 2))
              // a chart inside the sheet has cells of its own, which are not the sheet's
              + Bof(false, 0x0020) + Record(0x0203, Cell(0, 0) + F64(9)) + Record(0x000A, {}) +
-             Record(0x0204, Cell(3, 0) + U16(2) + '\x01' + WideChars("标签"))},
+             Record(0x0204, Cell(3, 0) + U16(2) + '\x01' + WideChars("标签"))
+             // formulas under the id of the 4.0 format, as some writers still give them
+             + Record(0x0406, Cell(2, 4) + F64(7) + QByteArray(8, '\0')) +
+             Record(0x0406, Cell(3, 1) + QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0')) +
+             Record(0x0207, U16(3) + '\0' + "old")},
     };
     SaveFixture(path, fixture);
 
@@ -261,8 +265,12 @@ TEST_F(WorkbookFile, ReadsWhatOnlyExcelWrites)
     const WorkbookSheet sheet = ReadWorkbook(path)->sheets[0];
     EXPECT_THAT(sheet.rows[0], ElementsAre("协议cdef", "abc文本", "end"));
     EXPECT_THAT(sheet.rows[1], ElementsAre("", "123456", "1.5", "-2.5"));
-    EXPECT_THAT(sheet.rows[2], ElementsAre("formula", "3.14159265358979", "TRUE", "#DIV/0!"));
-    EXPECT_EQ(sheet.Text(3, 0), "标签");
+    EXPECT_THAT(sheet.rows[2], ElementsAre("formula", "3.14159265358979", "TRUE", "#DIV/0!", "7"));
+    EXPECT_THAT(sheet.rows[3], ElementsAre("标签", "old"));
+
+    ASSERT_TRUE(WriteWorkbookCell(path, 0, 3, 1, "Y"));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(3, 1), "Y");
 }
 
 TEST_F(WorkbookFile, ReadsExcel95InTheChineseCodePage)
@@ -278,6 +286,79 @@ TEST_F(WorkbookFile, ReadsExcel95InTheChineseCodePage)
     const Workbook workbook = *ReadWorkbook(path);
     EXPECT_EQ(workbook.sheets[0].name, "协议");
     EXPECT_THAT(workbook.sheets[0].rows[0], ElementsAre("誠|東億", "42"));
+}
+
+/// A 5.0/95 file of one sheet whose first cell holds these bytes, with a CODEPAGE record when `codePage` is
+/// not 0.
+Fixture Excel95(int codePage, const QByteArray& text)
+{
+    Fixture fixture{.biff5 = true};
+    if (codePage != 0)
+        fixture.globals = Record(0x0042, U16(codePage));
+    fixture.sheets = {{"S", Record(0x0204, Cell(0, 0) + U16(int(text.size())) + text)}};
+    return fixture;
+}
+
+TEST_F(WorkbookFile, ReadsAndMarksExcel95InItsOwnCodePage)
+{
+    struct Case {
+        int codePage; ///< 0 for none
+        QByteArray bytes;
+        QString text;
+        QString mark;
+        QString foreign; ///< what the code page cannot carry
+    };
+    const QByteArray western("\x80 \x93x\x94 \x96 \x85 \x8a");
+    const Case cases[] = {
+        {1252, western, "€ “x” – … Š", "Café – “Y”", "是"},
+        {0x8001, western, "€ “x” – … Š", "Y…", "Привет"},
+        {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", "Привет", "Да", "是"},
+        {1250, "\x8a\x9a\xe8", "Ššč", "Łódź", "Привет"},
+        {936, ToGbk(u"誠|東億"), "誠|東億", "是", "😀"},
+        {0, ToGbk(u"誠|東億"), "誠|東億", "是", "😀"},
+    };
+    for (const Case& c : cases) {
+        SaveFixture(path, Excel95(c.codePage, c.bytes));
+        EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(0, 0), c.text) << c.codePage;
+        ASSERT_TRUE(WriteWorkbookCell(path, 0, 0, 1, c.mark)) << c.codePage;
+        EXPECT_THAT(ReadWorkbook(path)->sheets[0].rows[0], ElementsAre(c.text, c.mark)) << c.codePage;
+        if (c.codePage != 0) { // xlrd knows no station's code page
+            ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+        }
+
+        const QByteArray marked = ReadFile(path);
+        WorkbookError error;
+        EXPECT_FALSE(WriteWorkbookCell(path, 0, 0, 2, c.foreign, &error)) << c.codePage;
+        EXPECT_THAT(error.reason.toStdString(), HasSubstr("代码页"));
+        EXPECT_TRUE(ReadFile(path) == marked) << "a refused mark changed the file";
+    }
+}
+
+TEST_F(WorkbookFile, FindsTheWorkbookStreamByItsNameInAnyLetterCase)
+{
+    WriteWithXlwt(path, "book.add_sheet('S').write(1, 2, '标题')");
+    const QByteArray xlwt = ReadFile(path);
+    SaveFixture(path, Excel95(936, ToGbk(u"标题")));
+    const QByteArray excel95 = ReadFile(path);
+    const auto utf16 = [](const QString& name) {
+        return QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    };
+    const std::tuple<QByteArray, QString, QString> cases[] = {
+        {xlwt, "Workbook", "WORKBOOK"},
+        {xlwt, "Workbook", "workbook"},
+        {excel95, "Book", "BOOK"},
+        {excel95, "Book", "book"},
+    };
+    for (const auto& [file, name, spelling] : cases) {
+        ASSERT_EQ(file.count(utf16(name)), 1);
+        WriteFile(path, QByteArray(file).replace(utf16(name), utf16(spelling)));
+        WorkbookError error;
+        ASSERT_TRUE(ReadWorkbook(path, &error)) << spelling << ": " << error.reason;
+        ASSERT_TRUE(WriteWorkbookCell(path, 0, 1, 3, "Y", &error)) << spelling << ": " << error.reason;
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+        EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(1, 3), "Y") << spelling;
+        EXPECT_EQ(ReadFile(path).count(utf16(spelling)), 1) << "the stream keeps its name";
+    }
 }
 
 TEST_F(WorkbookFile, RefusesWhatItCannotRead)
@@ -470,6 +551,98 @@ TEST_F(WorkbookFile, MarksAFormulaAnExcel95FileAndKeepsOtherSheetsIndexes)
     ASSERT_TRUE(WriteWorkbookCell(Path("old.xls"), 0, 0, 1, "是"));
     ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(Path("old.xls")));
     EXPECT_THAT(ReadWorkbook(Path("old.xls"))->sheets[0].rows[0], ElementsAre("N", "是"));
+}
+
+/// The used range of a sheet and the columns of each of its rows, as DIMENSIONS and ROW records hold them:
+/// first and end.
+struct Bounds {
+    int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+    QMap<int, std::pair<int, int>> rows;
+
+    bool operator==(const Bounds&) const = default;
+};
+
+void PrintTo(const Bounds& bounds, std::ostream* out)
+{
+    *out << "rows " << bounds.firstRow << ".." << bounds.endRow << ", columns " << bounds.firstColumn << ".."
+         << bounds.endColumn;
+    for (auto row = bounds.rows.begin(); row != bounds.rows.end(); ++row)
+        *out << "; row " << row.key() << ": " << row->first << ".." << row->second;
+}
+
+/// The bounds that the first sheet's records give.
+Bounds BoundsIn(const QByteArray& stream, bool biff5)
+{
+    const auto u16 = [&](qsizetype at) { return int(qFromLittleEndian<quint16>(stream.constData() + at)); };
+    const auto u32 = [&](qsizetype at) { return int(qFromLittleEndian<quint32>(stream.constData() + at)); };
+    Bounds bounds;
+    bool inSheet = false;
+    for (qsizetype at = 0; at + 4 <= stream.size(); at += 4 + u16(at + 2)) {
+        const int id = u16(at);
+        const qsizetype data = at + 4;
+        if (id == 0x0809)
+            inSheet = u16(data + 2) == 0x0010;
+        else if (inSheet && id == 0x0200 && biff5)
+            bounds = {u16(data), u16(data + 2), u16(data + 4), u16(data + 6), bounds.rows};
+        else if (inSheet && id == 0x0200)
+            bounds = {u32(data), u32(data + 4), u16(data + 8), u16(data + 10), bounds.rows};
+        else if (inSheet && id == 0x0208)
+            bounds.rows[u16(data)] = {u16(data + 2), u16(data + 4)};
+        else if (inSheet && id == 0x000A)
+            break;
+    }
+    return bounds;
+}
+
+TEST_F(WorkbookFile, AMarkOutsideTheUsedRangeWidensTheRangeAndItsRow)
+{
+    // Rows 2 and 3 of columns 1 and 2 are used.
+    const auto sheet = [](bool biff5) {
+        const QByteArray range = biff5 ? U16(2) + U16(4) : U32(2) + U32(4);
+        QByteArray records = Record(0x0200, range + U16(1) + U16(3) + U16(0));
+        for (int row : {2, 3})
+            records += Record(0x0208, U16(row) + U16(1) + U16(3) + U16(255) + QByteArray(8, '\0'));
+        for (int row : {2, 3})
+            for (int column : {1, 2})
+                records +=
+                    Record(0x0204, Cell(row, column) + U16(1) + (biff5 ? "" : QByteArray(1, '\0')) + "x");
+        return records;
+    };
+    const Bounds used{2, 4, 1, 3, {{2, {1, 3}}, {3, {1, 3}}}};
+    struct Case {
+        int row, column;
+        Bounds expected;
+    };
+    const Case cases[] = {
+        {3, 5, {2, 4, 1, 6, {{2, {1, 3}}, {3, {1, 6}}}}},
+        {2, 0, {2, 4, 0, 3, {{2, {0, 3}}, {3, {1, 3}}}}},
+        {0, 0, {0, 4, 0, 3, used.rows}},
+        {9, 2, {2, 10, 1, 3, used.rows}},
+        {3, 2, used},
+    };
+    for (const bool biff5 : {false, true}) {
+        for (const Case& c : cases) {
+            Fixture fixture{.biff5 = biff5, .sheets = {{"S", sheet(biff5)}}};
+            if (biff5)
+                fixture.globals = Record(0x0042, U16(936));
+            SaveStream(path, biff5 ? "Book" : "Workbook", StreamOf(fixture));
+            ASSERT_TRUE(WriteWorkbookCell(path, 0, c.row, c.column, "Y"));
+
+            OleContainer container;
+            std::string error;
+            const QByteArray file = ReadFile(path);
+            ASSERT_TRUE(ReadOleContainer(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                         std::size_t(file.size()), container, error));
+            const OleEntry& stream = *container.RootStream(biff5 ? "Book" : "Workbook");
+            EXPECT_EQ(BoundsIn(QByteArray(reinterpret_cast<const char*>(stream.bytes.data()),
+                                          qsizetype(stream.bytes.size())),
+                               biff5),
+                      c.expected)
+                << (biff5 ? "5.0/95, " : "97-2003, ") << c.row << ":" << c.column;
+            ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+            EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(c.row, c.column), "Y");
+        }
+    }
 }
 
 TEST_F(WorkbookFile, AMarkThatCannotBeWrittenLeavesTheFile)
