@@ -325,30 +325,47 @@ public:
         Report("etf_10x", ratio, 13);
     }
 
-    /// The milliseconds of a batch import of 500 templates from a workbook, each checked and saved.
+    /// A batch import of 5,000 templates from a workbook against one of 500, each row checked, saved and
+    /// marked; then the milliseconds of the import of 500. Timed from the click to the shown results, with
+    /// a new workbook for each round.
     void Import()
     {
         const QString workbook = local_.filePath("templates.xls");
-        WriteTemplateWorkbook(workbook, 500);
         answerer_.Whenever("打开", [workbook](QDialog& dialog) {
             Find<QLineEdit>(dialog, "fileNameEdit").setText(workbook); // typing would open the completer
             dialog.accept();
         });
+        QElapsedTimer timer;
+        double seconds = 0;
         int imported = 0;
-        answerer_.Whenever("电子协议批量导入", [&imported](QDialog& dialog) {
+        answerer_.Whenever("电子协议批量导入", [&](QDialog& dialog) {
+            seconds = timer.nsecsElapsed() / 1e9;
             imported = Find<QTreeWidget>(dialog, "hlvModel").topLevelItemCount();
             Find<QAbstractButton>(dialog, "hbb_close").click();
         });
+        standin::Database& data = desktop.CentralCounter().Data();
         TBusiForm& form = Open("FrmAgreeModel");
-        const double seconds = Seconds([&] { Find<QAbstractButton>(form, "hbb_batch").click(); });
-        const int saved = desktop.CentralCounter()
-                              .Data()
-                              .Value("SELECT count(*) FROM agree_models "
-                                     "WHERE bull_title LIKE '批量导入协议%'")
-                              .toInt();
-        if (imported != 500 || saved != 500)
-            qFatal("%d of 500 templates listed and %d saved", imported, saved);
-        std::printf("import_500_ms %.0f\n", seconds * 1e3);
+        const auto import = [&](int rows) {
+            data.Run("DELETE FROM agree_models WHERE bull_title LIKE '批量导入协议%'");
+            WriteTemplateWorkbook(workbook, rows);
+            timer.start();
+            Find<QAbstractButton>(form, "hbb_batch").click();
+            const int saved =
+                data.Value("SELECT count(*) FROM agree_models WHERE bull_title LIKE '批量导入协议%'").toInt();
+            if (imported != rows || saved != rows)
+                qFatal("%d of %d templates listed and %d saved", imported, rows, saved);
+            return seconds;
+        };
+        std::vector<double> large;
+        std::vector<double> small;
+        for (int round = 0; round < 3; ++round) {
+            large.push_back(import(5000));
+            small.push_back(import(500));
+        }
+        std::fprintf(stderr, "import_10x: %.1f ms against %.1f ms\n", Median(large) * 1e3,
+                     Median(small) * 1e3);
+        Report("import_10x", Median(large) / Median(small), 13);
+        std::printf("import_500_ms %.0f\n", Median(small) * 1e3);
         desktop.ClosePages();
     }
 

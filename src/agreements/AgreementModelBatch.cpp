@@ -200,7 +200,6 @@ QString ItemWithCode(const QStringList& items, const QString& code)
 
 /// The workbook as it was read: its first worksheet and where each column stands.
 struct TFrmAgreementModelBatch::Sheet {
-    QString path;
     WorkbookSheet cells;
     int columns[kColumnCount] = {};
 
@@ -243,7 +242,6 @@ bool TFrmAgreementModelBatch::OpenWorkbook(const QString& path, Sheet& sheet)
         MsgBox("该excel已损坏，无法导入!", "提示", box::kIconInformation);
         return false;
     }
-    sheet.path = path;
     sheet.cells = workbook->sheets.first();
 
     // A column is known by its name in any letter case, as "ta名称".
@@ -281,45 +279,63 @@ void TFrmAgreementModelBatch::ImportWorkbook(const QString& path)
     Sheet sheet;
     if (!OpenWorkbook(path, sheet))
         return;
+    hlvModel->clear();
+    records_ = ReadRecords(sheet);
+    // Every row that is saved is marked before the next is sent: a workbook that cannot take the marks
+    // would be imported again whole.
+    QList<int> rows;
+    for (const auto& record : records_)
+        rows.append(record->sheetRow);
+    std::optional<WorkbookMarks> marks =
+        WorkbookMarks::Prepare(path, 0, sheet.columns[kProcessing], rows, "Y");
+    if (!marks) {
+        records_.clear();
+        MsgBox("excel文件无法写入，请核对后重新导入!", "提示", box::kIconInformation);
+        return;
+    }
     {
         const WaitScope wait("电子模板批量处理中，请稍后");
         BuildCodeMaps();
-
-        hlvModel->clear();
-        records_.clear();
-        for (int row = 1; row < sheet.cells.rows.size(); ++row) {
-            const QString processing = sheet.Text(row, kProcessing).toUpper();
-            if (!processing.isEmpty() && processing != "N")
-                continue;
-            auto record = std::make_unique<AgreementModelInfo>(AgreementModelInfo{
-                .modelNo = sheet.Text(row, kModelNo),
-                .title = sheet.Text(row, kTitle),
-                .version = sheet.Text(row, kVersion),
-                .agreeType = sheet.Text(row, kAgreeType),
-                .acctExchType = sheet.Text(row, kAcctExchType),
-                .taNo = sheet.Text(row, kTaNo),
-                .prodCode = sheet.Text(row, kProdCode),
-                .asName = defaultAsName_,
-                .serverDir =
-                    IsBlank(sheet.Text(row, kServerDir)) ? defaultFolder_ : sheet.Text(row, kServerDir),
-                .localFile = sheet.Text(row, kLocalFile),
-                .riskFlag = sheet.Text(row, kRiskFlag).toUpper(),
-                .activeFlag = sheet.Text(row, kActiveFlag).toUpper(),
-                .operation = sheet.Text(row, kOperation).toUpper(),
-                .processed = sheet.Text(row, kProcessing),
-                .homePage = sheet.Text(row, kHomePage),
-                .subType = sheet.Text(row, kSubType),
-                .sheetRow = row,
-            });
-            if (record->operation != "ADD" && record->operation != "MOD" && record->operation != "DEL")
-                continue;
-            records_.push_back(std::move(record));
-            AddResultRow(*records_.back(), true);
+        for (const auto& record : records_) {
+            AddResultRow(*record, true);
             ProcessMessages();
         }
-        ProcessAllRows(sheet);
+        ProcessAllRows(*marks);
     }
     ProcessMessages();
+}
+
+std::vector<std::unique_ptr<AgreementModelInfo>>
+TFrmAgreementModelBatch::ReadRecords(const Sheet& sheet) const
+{
+    std::vector<std::unique_ptr<AgreementModelInfo>> records;
+    for (int row = 1; row < sheet.cells.rows.size(); ++row) {
+        const QString processing = sheet.Text(row, kProcessing).toUpper();
+        const QString operation = sheet.Text(row, kOperation).toUpper();
+        if ((!processing.isEmpty() && processing != "N") ||
+            (operation != "ADD" && operation != "MOD" && operation != "DEL"))
+            continue;
+        records.push_back(std::make_unique<AgreementModelInfo>(AgreementModelInfo{
+            .modelNo = sheet.Text(row, kModelNo),
+            .title = sheet.Text(row, kTitle),
+            .version = sheet.Text(row, kVersion),
+            .agreeType = sheet.Text(row, kAgreeType),
+            .acctExchType = sheet.Text(row, kAcctExchType),
+            .taNo = sheet.Text(row, kTaNo),
+            .prodCode = sheet.Text(row, kProdCode),
+            .asName = defaultAsName_,
+            .serverDir = IsBlank(sheet.Text(row, kServerDir)) ? defaultFolder_ : sheet.Text(row, kServerDir),
+            .localFile = sheet.Text(row, kLocalFile),
+            .riskFlag = sheet.Text(row, kRiskFlag).toUpper(),
+            .activeFlag = sheet.Text(row, kActiveFlag).toUpper(),
+            .operation = operation,
+            .processed = sheet.Text(row, kProcessing),
+            .homePage = sheet.Text(row, kHomePage),
+            .subType = sheet.Text(row, kSubType),
+            .sheetRow = row,
+        }));
+    }
+    return records;
 }
 
 void TFrmAgreementModelBatch::BuildCodeMaps()
@@ -419,14 +435,14 @@ void TFrmAgreementModelBatch::DescribeTaAndProduct(AgreementModelInfo& record, Q
                       ")中TA名称:" + record.taNo + "(" + taName + ")下没有找到对应的产品名称";
 }
 
-void TFrmAgreementModelBatch::ProcessAllRows(const Sheet& sheet)
+void TFrmAgreementModelBatch::ProcessAllRows(WorkbookMarks& marks)
 {
     for (int index = 0; index < hlvModel->topLevelItemCount(); ++index) {
         QTreeWidgetItem& row = *hlvModel->topLevelItem(index);
         AgreementModelInfo& record = *row.data(0, Qt::UserRole).value<AgreementModelInfo*>();
         QString result = ProcessRow(record);
         if (result == kOk)
-            result = MarkRow(sheet, record);
+            result = MarkRow(marks, record);
         row.setText(kResultNote, Cell(result));
         if (record.operation == "ADD")
             row.setText(kResultModelNo, Cell(record.modelNo));
@@ -636,10 +652,10 @@ QString TFrmAgreementModelBatch::FailureText() const
            " 错误信息:" + text("error_info");
 }
 
-QString TFrmAgreementModelBatch::MarkRow(const Sheet& sheet, const AgreementModelInfo& record)
+QString TFrmAgreementModelBatch::MarkRow(WorkbookMarks& marks, const AgreementModelInfo& record)
 {
     WorkbookError error;
-    if (WriteWorkbookCell(sheet.path, 0, record.sheetRow, sheet.columns[kProcessing], "Y", &error))
+    if (marks.Mark(record.sheetRow, &error))
         return kOk;
     return "已保存，但excel中该行的数据处理未能标记为Y(" + error.reason + ")，请勿重复导入";
 }

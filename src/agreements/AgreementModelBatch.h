@@ -9,6 +9,7 @@
 #include <vector>
 
 class TBusiForm;
+class WorkbookMarks;
 class TProdArgList;
 class TProdCodeList;
 
@@ -57,7 +58,9 @@ private:
     void BuildCodeMaps();
     void AddResultRow(AgreementModelInfo& record, bool withCaptions);
     void DescribeTaAndProduct(AgreementModelInfo& record, QStringList& cells);
-    void ProcessAllRows(const Sheet& sheet);
+    /// The rows still to be processed, in order.
+    std::vector<std::unique_ptr<AgreementModelInfo>> ReadRecords(const Sheet& sheet) const;
+    void ProcessAllRows(WorkbookMarks& marks);
     QString ProcessRow(AgreementModelInfo& record);
     QString ProcessAdd(AgreementModelInfo& record);
     QString ProcessMod(AgreementModelInfo& record);
@@ -66,7 +69,7 @@ private:
     bool LoadExistingModel(AgreementModelInfo& record, QString& asName, QString& subType);
     bool SaveRow(int action, AgreementModelInfo& record, QString& result);
     QString FailureText() const;
-    QString MarkRow(const Sheet& sheet, const AgreementModelInfo& record);
+    static QString MarkRow(WorkbookMarks& marks, const AgreementModelInfo& record);
     void FillExampleRows();
     void ColourRow(QTreeWidgetItem& row) const;
     void hlvModelPopup();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -106,6 +107,196 @@ bool SameName(std::string_view one, std::string_view other)
                       [&](char a, char b) { return upper(a) == upper(b); });
 }
 
+// The file's own layout, for finding where a stream lies.
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+constexpr std::size_t kHeaderSize = 512;
+constexpr std::size_t kHeaderFatSectors = 109;
+constexpr std::size_t kEntrySize = 128;
+constexpr std::uint8_t kStreamEntry = 2;
+
+/// Checked little-endian reads of a container's file, by sector.
+class FileLayout {
+public:
+    FileLayout(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool Read()
+    {
+        if (size_ < kHeaderSize)
+            return false;
+        const unsigned shift = U16(30);
+        const unsigned miniShift = U16(32);
+        if (shift < 7 || shift > 16 || miniShift >= shift)
+            return false;
+        sectorSize_ = std::size_t(1) << shift;
+        miniSectorSize_ = std::size_t(1) << miniShift;
+        miniCutoff_ = U32(56);
+        return ReadFat() && Chain(U32(60), fat_, miniFatSectors_) && ReadMiniFat();
+    }
+
+    /// The root's stream of that name: where it starts and how long it is.
+    bool FindStream(std::string_view name, std::uint32_t& start, std::uint64_t& length)
+    {
+        std::vector<std::uint32_t> directory;
+        if (!Chain(U32(48), fat_, directory))
+            return false;
+        const auto entry = [&](std::uint32_t index) -> std::optional<std::size_t> {
+            const std::size_t perSector = sectorSize_ / kEntrySize;
+            if (index / perSector >= directory.size())
+                return std::nullopt;
+            return SectorOffset(directory[index / perSector]) + index % perSector * kEntrySize;
+        };
+        const std::optional<std::size_t> root = entry(0);
+        if (!root)
+            return false;
+        rootStart_ = U32(*root + 116);
+        // The root's children form a tree of siblings; each is visited once at most.
+        std::vector<std::uint32_t> pending{U32(*root + 76)};
+        for (std::size_t visited = 0; !pending.empty() && visited <= directory.size() * 128; ++visited) {
+            const std::uint32_t index = pending.back();
+            pending.pop_back();
+            const std::optional<std::size_t> at = index == kNoEntry ? std::nullopt : entry(index);
+            if (!at)
+                continue;
+            if (data_[*at + 66] == kStreamEntry && NameAt(*at) == Upper(name)) {
+                start = U32(*at + 116);
+                length = U32(*at + 120);
+                return true;
+            }
+            pending.push_back(U32(*at + 68));
+            pending.push_back(U32(*at + 72));
+        }
+        return false;
+    }
+
+    bool Place(std::uint32_t start, std::uint64_t length, OleStreamPlace& place)
+    {
+        place.size = length;
+        std::vector<std::uint32_t> chain;
+        if (length >= miniCutoff_) {
+            place.sectorSize = sectorSize_;
+            if (!Chain(start, fat_, chain))
+                return false;
+            for (std::uint32_t sector : chain)
+                place.sectors.push_back(SectorOffset(sector));
+        } else {
+            place.sectorSize = miniSectorSize_;
+            std::vector<std::uint32_t> miniStream;
+            if (!Chain(start, miniFat_, chain) || !Chain(rootStart_, fat_, miniStream))
+                return false;
+            const std::size_t perSector = sectorSize_ / miniSectorSize_;
+            for (std::uint32_t mini : chain) {
+                if (mini / perSector >= miniStream.size())
+                    return false;
+                place.sectors.push_back(SectorOffset(miniStream[mini / perSector]) +
+                                        mini % perSector * miniSectorSize_);
+            }
+        }
+        if (place.sectors.size() < (length + place.sectorSize - 1) / place.sectorSize)
+            return false;
+        for (std::uint64_t offset : place.sectors)
+            if (offset + place.sectorSize > size_)
+                return false;
+        return true;
+    }
+
+private:
+    bool ReadFat()
+    {
+        std::vector<std::uint32_t> fatSectors;
+        for (std::size_t i = 0; i < kHeaderFatSectors; ++i)
+            if (const std::uint32_t sector = U32(76 + 4 * i); sector < kEndOfChain)
+                fatSectors.push_back(sector);
+        // Further FAT sectors are listed in a chain of sectors whose last entry names the next.
+        const std::size_t perSector = sectorSize_ / 4;
+        std::uint32_t next = U32(68);
+        for (std::size_t count = 0; next < kEndOfChain; ++count) {
+            if (count > size_ / sectorSize_ || !InFile(next))
+                return false;
+            const std::size_t at = SectorOffset(next);
+            for (std::size_t i = 0; i + 1 < perSector; ++i)
+                if (const std::uint32_t sector = U32(at + 4 * i); sector < kEndOfChain)
+                    fatSectors.push_back(sector);
+            next = U32(at + 4 * (perSector - 1));
+        }
+        for (std::uint32_t sector : fatSectors) {
+            if (!InFile(sector))
+                return false;
+            for (std::size_t i = 0; i < perSector; ++i)
+                fat_.push_back(U32(SectorOffset(sector) + 4 * i));
+        }
+        return true;
+    }
+
+    bool ReadMiniFat()
+    {
+        for (std::uint32_t sector : miniFatSectors_)
+            for (std::size_t i = 0; i < sectorSize_ / 4; ++i)
+                miniFat_.push_back(U32(SectorOffset(sector) + 4 * i));
+        return true;
+    }
+
+    /// The sectors of a chain in order; false for one that leaves the table or runs in a circle.
+    bool Chain(std::uint32_t start, const std::vector<std::uint32_t>& table,
+               std::vector<std::uint32_t>& chain)
+    {
+        for (std::uint32_t sector = start; sector != kEndOfChain; sector = table[sector]) {
+            if (sector >= table.size() || chain.size() >= table.size() ||
+                (&table == &fat_ && !InFile(sector)))
+                return false;
+            chain.push_back(sector);
+        }
+        return true;
+    }
+
+    bool InFile(std::uint32_t sector) const { return SectorOffset(sector) + sectorSize_ <= size_; }
+    std::size_t SectorOffset(std::uint32_t sector) const
+    {
+        return kHeaderSize + std::size_t(sector) * sectorSize_;
+    }
+
+    std::string NameAt(std::size_t at) const
+    {
+        const std::size_t bytes = std::min<std::size_t>(U16(at + 64), 64);
+        std::string name;
+        for (std::size_t i = 0; i + 1 < bytes; i += 2) {
+            const unsigned character = U16(at + i);
+            if (character == 0)
+                break;
+            // Stream names of workbooks are ASCII; any other character only has to differ from them.
+            name += character < 0x80 ? Upper(char(character)) : '\x7f';
+        }
+        return name;
+    }
+
+    static char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+    static std::string Upper(std::string_view text)
+    {
+        std::string upper(text);
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return Upper(c); });
+        return upper;
+    }
+
+    unsigned U16(std::size_t at) const
+    {
+        return at + 2 <= size_ ? unsigned(data_[at] | data_[at + 1] << 8) : 0;
+    }
+    std::uint32_t U32(std::size_t at) const
+    {
+        return at + 4 <= size_ ? std::uint32_t(U16(at)) | std::uint32_t(U16(at + 2)) << 16 : kNoEntry;
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t sectorSize_ = 0;
+    std::size_t miniSectorSize_ = 0;
+    std::uint32_t miniCutoff_ = 0;
+    std::uint32_t rootStart_ = kEndOfChain;
+    std::vector<std::uint32_t> fat_;
+    std::vector<std::uint32_t> miniFatSectors_;
+    std::vector<std::uint32_t> miniFat_;
+};
+
 } // namespace
 
 OleEntry* OleContainer::RootStream(std::string_view name)
@@ -181,4 +372,13 @@ bool WriteOleContainer(const OleContainer& container, OleBytes& file)
         return false;
     file.assign(bytes, bytes + size);
     return true;
+}
+
+bool LocateOleStream(const std::uint8_t* data, std::size_t size, std::string_view name, OleStreamPlace& place)
+{
+    place = {};
+    FileLayout layout(data, size);
+    std::uint32_t start = 0;
+    std::uint64_t length = 0;
+    return layout.Read() && layout.FindStream(name, start, length) && layout.Place(start, length, place);
 }

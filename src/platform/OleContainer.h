@@ -34,5 +34,18 @@ struct OleContainer {
 bool ReadOleContainer(const std::uint8_t* data, std::size_t size, OleContainer& container,
                       std::string& error);
 
+/// Where the bytes of a stream lie in a container's file: stream byte n is at sectors[n / sectorSize] +
+/// n % sectorSize. So a few bytes of a stream can be written in place.
+struct OleStreamPlace {
+    std::size_t sectorSize = 0;
+    std::vector<std::uint64_t> sectors;
+    std::uint64_t size = 0;
+};
+
+/// Finds the stream of that name, in any letter case, in the root of a container's file. False when the file
+/// holds none or is not one whole.
+bool LocateOleStream(const std::uint8_t* data, std::size_t size, std::string_view name,
+                     OleStreamPlace& place);
+
 /// The bytes of a container with the same entries in the same order. False when the library fails.
 bool WriteOleContainer(const OleContainer& container, OleBytes& file);

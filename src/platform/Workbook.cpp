@@ -3,14 +3,21 @@
 #include "platform/Biff.h"
 #include "platform/OleContainer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const char* const kUnreadable = "文件无法读取";
 const char* const kUnwritable = "文件无法写入";
 const char* const kNoWorkbook = "不是Excel工作簿";
+const char* const kChanged = "文件已被其他程序改动";
 
 bool Fail(WorkbookError* error, const QString& reason)
 {
@@ -47,17 +54,86 @@ QByteArrayView View(const OleBytes& bytes)
 }
 
 /// Writes beside the file and renames, so that the file is either the old one or the whole new one.
-bool ReplaceFile(const QString& path, const OleContainer& container, WorkbookError* error)
+bool ReplaceFile(const QString& path, const OleBytes& bytes, WorkbookError* error)
 {
-    OleBytes bytes;
-    if (!WriteOleContainer(container, bytes))
-        return Fail(error, kUnwritable);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
             qint64(bytes.size()) ||
         !file.commit())
         return Fail(error, kUnwritable);
+    return true;
+}
+
+bool ReplaceFile(const QString& path, const OleContainer& container, WorkbookError* error)
+{
+    OleBytes bytes;
+    if (!WriteOleContainer(container, bytes))
+        return Fail(error, kUnwritable);
+    return ReplaceFile(path, bytes, error);
+}
+
+/// A file descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    Q_DISABLE_COPY_MOVE(Descriptor)
+
+    int Get() const { return descriptor_; }
+    bool IsOpen() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_;
+};
+
+/// So that the renamed file is still the file's after a crash.
+bool SyncFolder(const QString& path)
+{
+    const Descriptor folder(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.IsOpen() && ::fsync(folder.Get()) == 0;
+}
+
+/// The file ranges that stream bytes [offset, offset + length) take.
+QList<std::pair<qint64, qint64>> FileRanges(const OleStreamPlace& place, qint64 offset, qint64 length)
+{
+    QList<std::pair<qint64, qint64>> ranges;
+    const auto sectorSize = qint64(place.sectorSize);
+    while (length > 0) {
+        const qint64 sector = offset / sectorSize;
+        const qint64 here = std::min(length, sectorSize - offset % sectorSize);
+        ranges += {qint64(place.sectors[std::size_t(sector)]) + offset % sectorSize, here};
+        offset += here;
+        length -= here;
+    }
+    return ranges;
+}
+
+bool ReadRanges(int descriptor, const QList<std::pair<qint64, qint64>>& ranges, QByteArray& bytes)
+{
+    bytes.clear();
+    for (const auto& [offset, length] : ranges) {
+        QByteArray piece(length, Qt::Uninitialized);
+        if (::pread(descriptor, piece.data(), std::size_t(length), offset) != length)
+            return false;
+        bytes += piece;
+    }
+    return true;
+}
+
+bool WriteRanges(int descriptor, const QList<std::pair<qint64, qint64>>& ranges, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    for (const auto& [offset, length] : ranges) {
+        if (::pwrite(descriptor, bytes.constData() + done, std::size_t(length), offset) != length)
+            return false;
+        done += length;
+    }
     return true;
 }
 
@@ -108,4 +184,97 @@ bool WriteNewWorkbook(const QString& path, const WorkbookSheet& sheet, const QLi
     container.entries.push_back(
         {.name = biff::kStream8, .bytes = OleBytes(stream->cbegin(), stream->cend())});
     return ReplaceFile(path, container, error);
+}
+
+std::optional<WorkbookMarks> WorkbookMarks::Prepare(const QString& path, int sheet, int column,
+                                                    const QList<int>& rows, const QString& mark,
+                                                    WorkbookError* error)
+{
+    OleContainer container;
+    if (!ReadContainer(path, container, error))
+        return std::nullopt;
+    OleEntry* stream = WorkbookStream(container);
+    if (!stream) {
+        Fail(error, kNoWorkbook);
+        return std::nullopt;
+    }
+    QByteArray bytes(View(stream->bytes).toByteArray());
+    std::map<int, QString> refused;
+    QString reason;
+    const std::optional<std::map<int, biff::MarkPlace>> places =
+        biff::PrepareMarks(bytes, sheet, column, rows, mark, refused, reason);
+    if (!places) {
+        Fail(error, reason);
+        return std::nullopt;
+    }
+    stream->bytes.assign(bytes.cbegin(), bytes.cend());
+    OleBytes file;
+    OleStreamPlace place;
+    if (!WriteOleContainer(container, file) ||
+        !LocateOleStream(file.data(), file.size(), stream->name, place)) {
+        Fail(error, kUnwritable);
+        return std::nullopt;
+    }
+
+    WorkbookMarks marks;
+    marks.path_ = path;
+    for (const auto& [row, reason] : refused)
+        marks.refused_.insert(row, reason);
+    for (const auto& [row, cell] : *places) {
+        Place& prepared = marks.places_[row];
+        prepared = {FileRanges(place, cell.offset, cell.unmarked.size()), cell.unmarked, cell.marked};
+        // The container puts the stream where it says: a mark must not land anywhere else.
+        QByteArray there;
+        for (const auto& [offset, length] : std::as_const(prepared.ranges))
+            there += QByteArrayView(reinterpret_cast<const char*>(file.data()) + offset, length);
+        if (there != cell.unmarked) {
+            Fail(error, kUnwritable);
+            return std::nullopt;
+        }
+    }
+    if (!ReplaceFile(path, file, error))
+        return std::nullopt;
+    const Descriptor written(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const std::optional<Identity> identity = written.IsOpen() ? Identify(written.Get()) : std::nullopt;
+    if (!identity || !SyncFolder(path)) {
+        Fail(error, kUnwritable);
+        return std::nullopt;
+    }
+    marks.identity_ = *identity;
+    return marks;
+}
+
+bool WorkbookMarks::Mark(int row, WorkbookError* error)
+{
+    if (refused_.contains(row))
+        return Fail(error, refused_.value(row));
+    const auto place = places_.constFind(row);
+    if (place == places_.cend())
+        return Fail(error, kUnwritable);
+    const Descriptor file(::open(QFile::encodeName(path_).constData(), O_RDWR | O_CLOEXEC));
+    if (!file.IsOpen())
+        return Fail(error, kUnwritable);
+    QByteArray there;
+    if (Identify(file.Get()) != identity_ || !ReadRanges(file.Get(), place->ranges, there) ||
+        there != place->unmarked)
+        return Fail(error, kChanged);
+    if (!WriteRanges(file.Get(), place->ranges, place->marked) || ::fdatasync(file.Get()) != 0)
+        return Fail(error, kUnwritable);
+    const std::optional<Identity> identity = Identify(file.Get());
+    if (!identity)
+        return Fail(error, kUnwritable);
+    identity_ = *identity;
+    places_.erase(place);
+    return true;
+}
+
+std::optional<WorkbookMarks::Identity> WorkbookMarks::Identify(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    return Identity{.device = status.st_dev,
+                    .inode = status.st_ino,
+                    .size = status.st_size,
+                    .modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <optional>
 
 // Excel workbooks of the 97-2003 format, and the 5.0/95 format whose texts are in the station's code page.
@@ -41,3 +43,42 @@ bool WriteWorkbookCell(const QString& path, int sheet, int row, int column, cons
 /// characters; 0 keeps the default. An existing file is replaced only once the new one is whole.
 bool WriteNewWorkbook(const QString& path, const WorkbookSheet& sheet, const QList<int>& widths,
                       WorkbookError* error = nullptr);
+
+/// Cells of one column that a batch marks one by one as it goes. Preparing rewrites the file once, so that
+/// each mark is then a few bytes written in place, on disk before Mark returns: the file's size does not
+/// depend on how many rows are marked. A file that another program changed since is not written.
+class WorkbookMarks {
+public:
+    /// Prepares the cells of these rows (numbered as ReadWorkbook gives them) of a worksheet to take `mark`,
+    /// each keeping its text until then. None, and the file as it was, when the file cannot be prepared.
+    static std::optional<WorkbookMarks> Prepare(const QString& path, int sheet, int column,
+                                                const QList<int>& rows, const QString& mark,
+                                                WorkbookError* error = nullptr);
+
+    /// Writes the mark into the row's cell. False, with the reason, for a row whose cell could not be
+    /// prepared, when the file is no longer the prepared one, or when the write fails.
+    bool Mark(int row, WorkbookError* error = nullptr);
+
+private:
+    struct Place {
+        QList<std::pair<qint64, qint64>> ranges; ///< file offsets and lengths that the record takes
+        QByteArray unmarked;
+        QByteArray marked;
+    };
+    /// What tells the file that was prepared or last marked from any other.
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified = 0; ///< nanoseconds
+        bool operator==(const Identity&) const = default;
+    };
+
+    WorkbookMarks() = default;
+    static std::optional<Identity> Identify(int descriptor);
+
+    QString path_;
+    QHash<int, Place> places_;
+    QHash<int, QString> refused_;
+    Identity identity_;
+};

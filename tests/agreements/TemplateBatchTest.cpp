@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -359,6 +362,61 @@ TEST_F(TemplateBatch, TheRowThatSucceededIsMarkedEvenWhenAnotherHasItsKey)
     const QList<QStringList> results = Import();
     EXPECT_EQ(Trim(results[1].value(kNote)), "OK");
     EXPECT_EQ(Marks(), QStringList({"", "Y"}));
+}
+
+TEST_F(TemplateBatch, EachSavedRowIsMarkedInTheWorkbookBeforeTheNextIsSent)
+{
+    // Each row first queries the template, then saves it.
+    QList<SheetRow> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.append({{"操作类型", "MOD"},
+                     {"模板编号", kInactive},
+                     {"模板标题", QString("逐行约定书%1").arg(i)},
+                     {"需要风险测评", "N"},
+                     {"是否启用", "N"},
+                     {"数据处理", i == 2 ? "" : "N"}}); // an empty cell is marked as well
+    rows[4]["需要风险测评"] = "坏";
+    WriteWorkbook(rows);
+    // What the workbook on disk shows whenever a template is queried.
+    QList<QStringList> shown;
+    std::function<void()> querying;
+    std::function<void()> saving = [&] { counter.Delay(kQuery, querying); };
+    querying = [&] {
+        shown.append(Marks());
+        counter.Delay(kMaintain, saving);
+    };
+    counter.Delay(kQuery, querying);
+
+    Import();
+    EXPECT_EQ(shown, QList<QStringList>({{"N", "N", "", "N", "N", "N"},
+                                         {"Y", "N", "", "N", "N", "N"},
+                                         {"Y", "Y", "", "N", "N", "N"},
+                                         {"Y", "Y", "Y", "N", "N", "N"},
+                                         {"Y", "Y", "Y", "Y", "N", "N"},
+                                         {"Y", "Y", "Y", "Y", "N", "Y"}})) // the form's search afterwards
+        << "the workbook on disk at each query of a row";
+    EXPECT_EQ(ReadBack(workbook)[5].value(kHeader.indexOf("需要风险测评")), "坏");
+}
+
+TEST_F(TemplateBatch, AWorkbookThatLibreOfficeWroteIsImportedAndMarked)
+{
+    WriteWorkbook({Add("办公软件协议甲", "1", "Z01"), With(Add("办公软件协议乙", "3", "Z01"), "数据处理", ""),
+                   Add("办公软件协议丙", "x", "Z01")});
+    const QTemporaryDir profile;
+    const QTemporaryDir converted;
+    RunProgram("soffice",
+               {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+                "--convert-to", "xls:MS Excel 97", "--outdir", converted.path(), workbook});
+    QFile::remove(workbook);
+    ASSERT_TRUE(QFile::copy(QDir(converted.path()).filePath(QFileInfo(workbook).fileName()), workbook));
+
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(3));
+    EXPECT_EQ(Trim(results[0].value(kNote)), "OK");
+    EXPECT_EQ(Trim(results[1].value(kNote)), "OK");
+    EXPECT_EQ(Trim(results[2].value(kNote)), "未找到电子协议类型x");
+    EXPECT_EQ(Marks(), QStringList({"Y", "Y", "N"}));
+    EXPECT_EQ(ReadBack(workbook)[3].value(kHeader.indexOf("模板标题")), "办公软件协议丙");
 }
 
 TEST_F(TemplateBatch, AFailedSendIsNotedWithItsOwnText)

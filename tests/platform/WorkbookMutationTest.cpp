@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <functional>
+
 namespace {
 
 constexpr int kMarkedRow = 1;
@@ -145,10 +147,23 @@ QByteArray Excel95Stream()
     return stream;
 }
 
+/// Without the empty cells at the end of each row and the empty rows at the end: a prepared cell keeps its
+/// text, and a cell that held nothing becomes an empty text.
+QList<QStringList> Trimmed(QList<QStringList> rows)
+{
+    for (QStringList& cells : rows)
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
 class DamagedWorkbook : public testing::Test {
 protected:
-    /// Reads the file, then marks it as a batch import marks a row that it has done. A mark that fails
-    /// leaves the file; one that is written changes that cell alone.
+    /// Reads the file, then marks it as a batch import marks a row that it has done, once on its own and once
+    /// prepared with the row after it. A mark that fails leaves the file; one that is written changes that
+    /// cell alone.
     void ReadAndMark(const QByteArray& file)
     {
         WriteFile(path, file);
@@ -157,11 +172,39 @@ protected:
         if (!before) {
             EXPECT_FALSE(error.reason.isEmpty()) << "refused without a reason";
         }
-        if (!WriteWorkbookCell(path, 0, kMarkedRow, kMarkedColumn, "Y", &error)) {
+        if (WriteWorkbookCell(path, 0, kMarkedRow, kMarkedColumn, "Y", &error)) {
+            ExpectMarked(before, std::identity());
+        } else {
             EXPECT_FALSE(error.reason.isEmpty()) << "not marked, without a reason";
             EXPECT_EQ(ReadFile(path), file) << "a mark that failed changed the file";
+        }
+
+        WriteFile(path, file);
+        std::optional<WorkbookMarks> marks =
+            WorkbookMarks::Prepare(path, 0, kMarkedColumn, {kMarkedRow, kMarkedRow + 1}, "Y", &error);
+        if (!marks) {
+            EXPECT_FALSE(error.reason.isEmpty()) << "not prepared, without a reason";
+            EXPECT_EQ(ReadFile(path), file) << "a preparation that failed changed the file";
             return;
         }
+        if (before) {
+            const std::optional<Workbook> prepared = ReadWorkbook(path, &error);
+            ASSERT_TRUE(prepared) << "preparing made the workbook unreadable: " << error.reason;
+            EXPECT_EQ(Trimmed(prepared->sheets.value(0).rows), Trimmed(before->sheets.value(0).rows))
+                << "preparing changed a cell";
+        }
+        const QByteArray prepared = ReadFile(path);
+        if (marks->Mark(kMarkedRow, &error))
+            ExpectMarked(before, Trimmed);
+        else
+            EXPECT_EQ(ReadFile(path), prepared) << "a mark that failed changed the file";
+    }
+
+    /// The workbook reads as it did, but for the marked cell, when both are seen through `seen`.
+    template <class Seen>
+    void ExpectMarked(const std::optional<Workbook>& before, Seen seen)
+    {
+        WorkbookError error;
         const std::optional<Workbook> after = ReadWorkbook(path, &error);
         if (!before || before->sheets.isEmpty())
             return;
@@ -174,11 +217,11 @@ protected:
         if (expected.rows[kMarkedRow].size() <= kMarkedColumn)
             expected.rows[kMarkedRow].resize(kMarkedColumn + 1);
         expected.rows[kMarkedRow][kMarkedColumn] = "Y";
-        EXPECT_EQ(after->sheets[0].rows, expected.rows);
+        EXPECT_EQ(seen(after->sheets[0].rows), seen(expected.rows));
         // Two sheet entries may name one sheet, which then shows the mark under both.
         for (qsizetype i = 1; i < after->sheets.size(); ++i) {
-            const QList<QStringList>& rows = after->sheets[i].rows;
-            EXPECT_TRUE(rows == before->sheets[i].rows || rows == expected.rows) << "sheet " << i;
+            const QList<QStringList> rows = seen(after->sheets[i].rows);
+            EXPECT_TRUE(rows == seen(before->sheets[i].rows) || rows == seen(expected.rows)) << "sheet " << i;
         }
     }
 

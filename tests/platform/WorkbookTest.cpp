@@ -3,9 +3,11 @@
 #include "platform/OleContainer.h"
 #include "support/Testing.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtEndian>
 
 #include <random>
@@ -306,7 +308,7 @@ TEST_F(WorkbookFile, ReadsAndMarksExcel95InItsOwnCodePage)
         QByteArray bytes;
         QString text;
         QString mark;
-        QString foreign; ///< what the code page cannot carry
+        QString foreign; ///< what the code page cannot carry, if anything
     };
     const QByteArray western("\x80 \x93x\x94 \x96 \x85 \x8a");
     const Case cases[] = {
@@ -315,6 +317,7 @@ TEST_F(WorkbookFile, ReadsAndMarksExcel95InItsOwnCodePage)
         {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", "Привет", "Да", "是"},
         {1250, "\x8a\x9a\xe8", "Ššč", "Łódź", "Привет"},
         {936, ToGbk(u"誠|東億"), "誠|東億", "是", "😀"},
+        {1200, QByteArray("!j\x7fg", 4), "模板", "是😀", {}}, // as another writer gives them
         {0, ToGbk(u"誠|東億"), "誠|東億", "是", "😀"},
     };
     for (const Case& c : cases) {
@@ -322,10 +325,13 @@ TEST_F(WorkbookFile, ReadsAndMarksExcel95InItsOwnCodePage)
         EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(0, 0), c.text) << c.codePage;
         ASSERT_TRUE(WriteWorkbookCell(path, 0, 0, 1, c.mark)) << c.codePage;
         EXPECT_THAT(ReadWorkbook(path)->sheets[0].rows[0], ElementsAre(c.text, c.mark)) << c.codePage;
-        if (c.codePage != 0) { // xlrd knows no station's code page
+        // xlrd knows neither the station's code page nor UTF-16 in this format.
+        if (c.codePage != 0 && c.codePage != 1200) {
             ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
         }
 
+        if (c.foreign.isEmpty())
+            continue;
         const QByteArray marked = ReadFile(path);
         WorkbookError error;
         EXPECT_FALSE(WriteWorkbookCell(path, 0, 0, 2, c.foreign, &error)) << c.codePage;
@@ -657,6 +663,164 @@ TEST_F(WorkbookFile, AMarkThatCannotBeWrittenLeavesTheFile)
     EXPECT_FALSE(WriteWorkbookCell(path, 1, 0, 0, "Y"));
     EXPECT_FALSE(WriteWorkbookCell(path, 0, 0, 256, "Y"));
     EXPECT_EQ(ReadFile(path), before);
+}
+
+// ----- Marking a batch's rows one by one -----
+
+/// Every worksheet as LibreOffice reads it, each saved as text: its rows of cells, by the sheet's name.
+QMap<QString, Rows> ReadWithLibreOffice(const QString& path)
+{
+    const QTemporaryDir profile;
+    const QTemporaryDir out;
+    // 44, 34 and 76: comma, quote and UTF-8; -1: every sheet to a file of its own.
+    RunProgram("soffice", {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(),
+                           "--headless", "--convert-to",
+                           "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
+                           "--outdir", out.path(), path});
+    QMap<QString, Rows> sheets;
+    const QString prefix = QFileInfo(path).completeBaseName() + '-';
+    for (const QString& file : QDir(out.path()).entryList({"*.csv"}, QDir::Files)) {
+        const QString text = QString::fromUtf8(ReadFile(out.filePath(file)));
+        Rows rows;
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+            QStringList cells;
+            for (const QString& cell : line.split(','))
+                cells += cell.startsWith('"') ? cell.mid(1, cell.size() - 2).replace("\"\"", "\"") : cell;
+            rows += cells;
+        }
+        sheets.insert(file.mid(prefix.size()).chopped(4), Trimmed(rows));
+    }
+    return sheets;
+}
+
+/// The text of every cell as this module reads it, row by row.
+Rows CellsOf(const QString& path, int sheet = 0)
+{
+    return Trimmed(ReadWorkbook(path)->sheets.value(sheet).rows);
+}
+
+qsizetype BytesThatDiffer(const QByteArray& one, const QByteArray& other)
+{
+    qsizetype differ = std::abs(one.size() - other.size());
+    for (qsizetype i = 0; i < std::min(one.size(), other.size()); ++i)
+        differ += one[i] != other[i];
+    return differ;
+}
+
+TEST_F(WorkbookFile, MarksPreparedRowsInPlaceEachOnDiskAtOnce)
+{
+    // The column to mark holds "N", nothing, a blank with a format, a longer text and a number; the rows
+    // are many, so that the stream lies in the container's large blocks.
+    WriteWithXlwt(path, R"(
+sheet = book.add_sheet('导入')
+other = book.add_sheet('Other')
+other.write(0, 0, '别的表')
+grey = xlwt.easyxf('pattern: pattern solid, fore_colour gray25;')
+sheet.write(0, 0, '模板标题'); sheet.write(0, 1, '数据处理'); sheet.write(0, 2, '备注')
+for r in range(1, 401):
+    sheet.write(r, 0, '标题%d' % r)
+    kind = r % 5
+    if kind == 0: sheet.write(r, 1, 'N')
+    elif kind == 1: sheet.write(r, 1, '', grey)
+    elif kind == 2: sheet.write(r, 1, ' n ')
+    elif kind == 3: sheet.write(r, 1, 7)
+    if r % 7: sheet.write(r, 2, 'note %d' % r)
+)");
+    const Rows before = CellsOf(path);
+    QList<int> rows;
+    for (int row = 1; row <= 400; ++row)
+        rows += row;
+    rows += 450; // past the last row
+
+    WorkbookError error;
+    std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(path, 0, 1, rows, "Y", &error);
+    ASSERT_TRUE(marks) << error.reason;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    EXPECT_EQ(CellsOf(path), before) << "preparing changed a text";
+
+    Rows expected = before;
+    const qsizetype size = ReadFile(path).size();
+    for (int row : {5, 1, 2, 3, 4, 400, 450, 200}) {
+        const QByteArray unmarked = ReadFile(path);
+        ASSERT_TRUE(marks->Mark(row, &error)) << row << ": " << error.reason;
+        const QByteArray marked = ReadFile(path);
+        EXPECT_EQ(marked.size(), size);
+        EXPECT_LE(BytesThatDiffer(unmarked, marked), 6) << row;
+        expected.resize(std::max<qsizetype>(expected.size(), row + 1));
+        expected[row].resize(std::max<qsizetype>(expected[row].size(), 2));
+        expected[row][1] = "Y";
+        EXPECT_EQ(CellsOf(path), Trimmed(expected)) << row;
+    }
+    EXPECT_FALSE(marks->Mark(0, &error)) << "a row that was not prepared";
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    const QMap<QString, Rows> judged = ReadWithLibreOffice(path);
+    EXPECT_EQ(judged.keys(), QStringList({"Other", "导入"}));
+    EXPECT_EQ(judged.value("导入"), Trimmed(expected));
+    EXPECT_EQ(judged.value("Other"), CellsOf(path, 1));
+
+    // Another program's change is noticed and left alone, whether it replaced the file or wrote into it.
+    const QByteArray mine = ReadFile(path);
+    WriteFile(path, mine + "x");
+    EXPECT_FALSE(marks->Mark(6, &error));
+    EXPECT_THAT(error.reason.toStdString(), HasSubstr("改动"));
+    EXPECT_TRUE(ReadFile(path) == mine + "x");
+}
+
+TEST_F(WorkbookFile, MarksRowsOfSmallAndOldWorkbooksInPlace)
+{
+    // A stream of a few rows lies in the container's small blocks.
+    WorkbookSheet small{.name = "S"};
+    small.rows = {{"模板标题", "数据处理"}, {"甲", "N"}, {"乙", ""}, {"丙"}};
+    ASSERT_TRUE(WriteNewWorkbook(Path("small.xls"), small, {}));
+    Fixture old{.biff5 = true};
+    old.globals = Record(0x0042, U16(1252));
+    old.sheets = {{"S", Record(0x0204, Cell(0, 0) + U16(5) + "title") +
+                            Record(0x0204, Cell(1, 0) + U16(4) + "Caf\xe9") +
+                            Record(0x0204, Cell(1, 1) + U16(1) + "N") +
+                            Record(0x0204, Cell(2, 0) + U16(1) + "x")}};
+    SaveFixture(Path("old.xls"), old);
+
+    for (const QString& file : {Path("small.xls"), Path("old.xls")}) {
+        const Rows before = CellsOf(file);
+        WorkbookError error;
+        std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(file, 0, 1, {1, 2, 3}, "Y", &error);
+        ASSERT_TRUE(marks) << error.reason;
+        EXPECT_EQ(CellsOf(file), before);
+        for (int row : {3, 1}) {
+            const QByteArray unmarked = ReadFile(file);
+            ASSERT_TRUE(marks->Mark(row, &error)) << error.reason;
+            EXPECT_LE(BytesThatDiffer(unmarked, ReadFile(file)), 6);
+        }
+        Rows expected = before;
+        expected.resize(4);
+        expected[1][1] = "Y";
+        expected[3] = QStringList{expected[3].value(0), "Y"};
+        EXPECT_EQ(CellsOf(file), expected) << file;
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(file));
+        EXPECT_EQ(ReadWithLibreOffice(file).value("S"), expected) << file;
+    }
+}
+
+TEST_F(WorkbookFile, AWorkbookThatCannotBePreparedIsLeftAsItWas)
+{
+    SaveFixture(path, {.sheets = {{"S", Record(0x0006, Cell(1, 1) + F64(1) + QByteArray(6, '\0')) +
+                                            Record(0x04BC, QByteArray(10, '\0')) +
+                                            Record(0x0204, Cell(2, 1) + Narrow("N"))}}});
+    const QByteArray before = ReadFile(path);
+    WorkbookError error;
+    EXPECT_FALSE(WorkbookMarks::Prepare(path, 1, 1, {1}, "Y", &error)) << "no such sheet";
+    EXPECT_FALSE(WorkbookMarks::Prepare(path, 0, 1, {1}, QString(300, 'Y'), &error)) << "too long a mark";
+    EXPECT_FALSE(WorkbookMarks::Prepare(Path("none.xls"), 0, 1, {1}, "Y", &error));
+    EXPECT_TRUE(ReadFile(path) == before);
+
+    // The cell that anchors a shared formula cannot be marked; the others can.
+    std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(path, 0, 1, {1, 2}, "Y", &error);
+    ASSERT_TRUE(marks) << error.reason;
+    EXPECT_FALSE(marks->Mark(1, &error));
+    EXPECT_THAT(error.reason.toStdString(), HasSubstr("共享公式"));
+    EXPECT_TRUE(marks->Mark(2, &error)) << error.reason;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    EXPECT_EQ(CellsOf(path), Rows({{}, {"", "1"}, {"", "Y"}}));
 }
 
 // ----- A new workbook -----
