@@ -9,6 +9,7 @@
 #include "controls/IDEdit.h"
 #include "controls/ListView.h"
 #include "platform/Errors.h"
+#include "platform/FocusStyle.h"
 #include "platform/ModuleObjects.h"
 #include "platform/Resources.h"
 
@@ -89,6 +90,7 @@ void LoadLayout(QWidget* form, const QString& unit)
     if (!layout.open(QIODevice::ReadOnly) || !ModuleObject<LayoutLoader>().LoadInto(form, layout))
         throw Error(QString("无法载入界面%1").arg(unit));
     form->setProperty(kIsFormProperty, true);
+    ShowFocusAlways(*form);
 }
 
 QWidget* FormOf(QWidget* widget)

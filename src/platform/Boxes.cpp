@@ -1,5 +1,6 @@
 #include "platform/Boxes.h"
 
+#include "platform/FocusStyle.h"
 #include "platform/Guard.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ QWidget* DialogParent()
 int RunModal(QDialog& dialog)
 {
     const QPointer<QWidget> previous = DialogParent();
+    ShowFocusAlways(dialog);
     const int result = [&] {
         const ModalLoop loop;
         return dialog.exec();
