@@ -5,6 +5,7 @@
 #include "platform/Gbk.h"
 #include "platform/ModuleObjects.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "printing/Devices.h"
 
 #include <QApplication>
@@ -412,14 +413,12 @@ void LptPrintLine(QByteArrayView text)
 
 QFont VoucherFont(const QString& name, int pointSize)
 {
-    // The station's settings name the fonts of another system; these stand for them, with the same widths.
-    static const bool substituted = [] {
-        for (const char* family : {"宋体", "新宋体", "SimSun", "NSimSun", "仿宋", "黑体"})
-            QFont::insertSubstitution(family, "WenQuanYi Zen Hei Mono");
-        return true;
-    }();
-    Q_UNUSED(substituted);
-    QFont font(name.trimmed().isEmpty() ? QString("宋体") : name,
+    // The station's settings name the fonts of another system; this one stands for them, with the same
+    // widths. Only here: a substitution for the whole application would change the forms' fonts too.
+    static const QStringList kStoodFor{"宋体", "新宋体", "SimSun", "NSimSun", "仿宋", "黑体"};
+    const QString given = Trim(name);
+    const QString wanted = given.isEmpty() ? QString("宋体") : given;
+    QFont font(kStoodFor.contains(wanted, Qt::CaseInsensitive) ? QString("WenQuanYi Zen Hei Mono") : wanted,
                pointSize > 0 ? std::min(pointSize, 72) : 12);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);

@@ -1,5 +1,7 @@
 #include "agreements/ClientInfoView.h"
 #include "platform/Text.h"
+#include "printing/Mshow.h"
+#include "printing/YPrinter.h"
 #include "support/Desk.h"
 
 #include <QApplication>
@@ -88,6 +90,19 @@ TEST_F(ClientPanel, ADoubleClickCopiesAValue)
     panel.SetValue("fund_account", "");
     QTest::mouseDClick(&Label("lbfund_accountValue"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), "");
+}
+
+// The preview shows a voucher in the font of the printer; a panel shown later keeps its own.
+TEST_F(ClientPanel, KeepsItsFontAfterAProofWasPreviewed)
+{
+    GetPreview();
+    auto& later = *new TfrmClientInfoView(form, new QGroupBox(&form), TfrmClientInfoView::kFormSizes);
+    later.AddField("client_name", 1);
+    later.SetValue("client_name", "张明远");
+
+    const QFontInfo shown(later.findChild<QLabel*>("lbclient_nameValue")->font());
+    EXPECT_NE(shown.family(), QFontInfo(VoucherFont("宋体", 9)).family());
+    EXPECT_FALSE(shown.fixedPitch());
 }
 
 } // namespace
