@@ -6,7 +6,15 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
+
+namespace {
+
+constexpr int kFrameWatches = 25;
+constexpr int kFrameWatchInterval = 20; // milliseconds
+
+} // namespace
 
 TDialog::TDialog(const QString& unit, QWidget* parent) : QDialog(parent ? parent : DialogParent())
 {
@@ -26,6 +34,13 @@ bool TDialog::ShowModal()
     return RunModal(*this) == Accepted;
 }
 
+void TDialog::StandFixedInScreenCentre(QSize size, Extent extent)
+{
+    fixedInCentre_ = true;
+    fixedSize_ = size;
+    extent_ = extent;
+}
+
 void TDialog::PlaceFixedInScreenCentre()
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -34,10 +49,41 @@ void TDialog::PlaceFixedInScreenCentre()
         layout()->activate();
         layout()->setSizeConstraint(QLayout::SetNoConstraint);
     }
-    setFixedSize(size().expandedTo(minimumSizeHint()));
-    // The frame, which the position includes, is known once the window exists.
+    if (!fixedSize_.isValid())
+        fixedSize_ = size().expandedTo(minimumSizeHint());
+    // The frame, which the position includes, is known once the window exists, if the window system tells
+    // it so early; otherwise the window is placed again when it does.
     winId();
-    QRect outer = rect().marginsAdded(windowHandle()->frameMargins());
+    frame_ = windowHandle()->frameMargins();
+    Place();
+}
+
+bool TDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (fixedInCentre_ && event->type() == QEvent::Show)
+        WatchFrame(kFrameWatches);
+    return handled;
+}
+
+// Most window systems tell the frame only once the window is on screen, and move no window for it.
+void TDialog::WatchFrame(int watchesLeft)
+{
+    if (!isVisible() || !windowHandle())
+        return;
+    if (const QMargins frame = windowHandle()->frameMargins(); frame != frame_) {
+        frame_ = frame;
+        Place();
+    } else if (watchesLeft > 0) {
+        QTimer::singleShot(kFrameWatchInterval, this, [this, watchesLeft] { WatchFrame(watchesLeft - 1); });
+    }
+}
+
+void TDialog::Place()
+{
+    const QSize frame(frame_.left() + frame_.right(), frame_.top() + frame_.bottom());
+    setFixedSize(extent_ == Extent::Outer ? fixedSize_ - frame : fixedSize_);
+    QRect outer = rect().marginsAdded(frame_);
     outer.moveCenter((parentWidget() ? parentWidget()->screen() : screen())->availableGeometry().center());
     move(outer.topLeft());
 }

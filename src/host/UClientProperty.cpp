@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kDeputyTab = 0;
 constexpr int kFileTab = 1;
-constexpr QSize kDeputySize(553, 312);
-constexpr QSize kFileSize(665, 527);
+constexpr QSize kDeputySize(553, 312); // the whole window
+constexpr QSize kFileSize(665, 527);   // within the frame
 
 constexpr RecordField<TPropFundAccountInfo> kAccountFields[] = {
     RECORD_FIELD(TPropFundAccountInfo, branch_no),
@@ -79,7 +79,10 @@ void TfrmClientProperty::InitPages()
     const bool fileShown = mode_ == Mode::ClientFile && isOn("CLIENT_PROPERTY_FILE", "0") &&
                            !isOn("CLIENT_PROPERTY_FILE_TYPE", "0");
 
-    setFixedSize(mode_ == Mode::Deputies ? kDeputySize : kFileSize);
+    if (mode_ == Mode::Deputies)
+        StandFixedInScreenCentre(kDeputySize, Extent::Outer);
+    else
+        StandFixedInScreenCentre(kFileSize);
     rzpgcProperty->setTabVisible(kDeputyTab, deputyShown);
     rzpgcProperty->setTabVisible(kFileTab, fileShown);
     rzpgcProperty->setCurrentIndex(mode_ == Mode::Deputies ? kDeputyTab : kFileTab);

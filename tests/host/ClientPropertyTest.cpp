@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QTabWidget>
 
 using testing::ElementsAre;
@@ -40,6 +41,21 @@ protected:
 
     bool ConfirmationShown() const { return clerk.Find("hbtArchiveConfirm")->isVisible(); }
 
+    /// Centred on the screen, of a size that the operator cannot change, with only a close box.
+    void ExpectFixedAndCentred() const
+    {
+        const QWidget* dialog = clerk.Surface();
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        for (const Qt::WindowType box :
+             {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
+            EXPECT_FALSE(flags.testFlag(box)) << box;
+        const QPoint offCentre =
+            dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
+    }
+
     QString ImageModule() const { return desktop.ExecutableFolder() + "Biz\\c_maplund.dll"; }
 };
 
@@ -52,7 +68,9 @@ TEST_F(ClientProperty, F5ListsTheDeputiesOfEveryAccountInTheSmallerDialog)
         .Then([&] {
             EXPECT_THAT(Tabs(), ElementsAre("代理人信息"));
             EXPECT_FALSE(ConfirmationShown());
-            EXPECT_EQ(clerk.Surface()->size(), QSize(553, 312));
+            // The whole window, frame included.
+            EXPECT_EQ(clerk.Surface()->frameGeometry().size(), QSize(553, 312));
+            ExpectFixedAndCentred();
             EXPECT_THAT(clerk.Items("HcbbDeputy"),
                         ElementsAre("100001|代理人:张慧敏", "100001|代理人:钱文东", "100002|代理人:陆天成"));
             EXPECT_EQ(clerk.Text("lblFund_acct"), "100001");
@@ -130,6 +148,8 @@ TEST_F(ClientProperty, F6ShowsTheClientFileAndRecordsTheConfirmation)
         .Then([&] {
             EXPECT_THAT(Tabs(), ElementsAre("客户档案"));
             EXPECT_TRUE(ConfirmationShown());
+            EXPECT_EQ(clerk.Surface()->size(), QSize(665, 527));
+            ExpectFixedAndCentred();
             EXPECT_EQ(clerk.Text("lb2"), "客户全称:");
             EXPECT_EQ(clerk.Text("lbFullName"), "西岭贸易有限公司");
             EXPECT_EQ(clerk.Text("lbClientID"), "90002");
