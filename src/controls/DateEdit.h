@@ -2,7 +2,8 @@
 
 #include <QDateEdit>
 
-/// A date edit with a calendar that can also be empty.
+/// A date edit with a calendar that can also be empty. Tab leaves it in one press; Left and Right move
+/// between its year, month and day, and Up and Down change the one selected.
 class TDateEdit : public QDateEdit {
     Q_OBJECT
 
@@ -15,6 +16,10 @@ public:
     void SetDate(QDate date);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void SelectSection(int index);
 };
