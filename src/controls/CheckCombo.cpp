@@ -138,9 +138,11 @@ void TZq08CheckCombo::UpdateText()
 void TZq08CheckCombo::showPopup()
 {
     QComboBox::showPopup();
+    // Without a chosen item Qt highlights none, yet Space would tick the current one: highlight that.
     QAbstractItemView* list = view();
-    if (!list->currentIndex().isValid() && model_->rowCount() > 0)
-        list->setCurrentIndex(model_->index(0, 0));
+    const QModelIndex current = list->currentIndex().isValid() ? list->currentIndex() : model_->index(0, 0);
+    if (current.isValid())
+        list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
 }
 
 bool TZq08CheckCombo::eventFilter(QObject* watched, QEvent* event)

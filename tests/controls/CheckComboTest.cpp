@@ -71,6 +71,20 @@ TEST_F(CheckCombo, SpaceTicksInTheOpenListAndTheTextIsTheTickedCodesInItemOrder)
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
+TEST_F(CheckCombo, TheItemThatSpaceWouldTickIsHighlightedFromTheStart)
+{
+    Focus();
+    clerk.Key(Qt::Key_Space);
+    const QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->selectionModel()->selectedIndexes(), QModelIndexList{list->currentIndex()});
+    clerk.Key(Qt::Key_Space);
+    EXPECT_EQ(combo->Text(), "510050");
+    clerk.Key(Qt::Key_Down);
+    EXPECT_EQ(list->selectionModel()->selectedIndexes(), QModelIndexList{list->model()->index(1, 0)});
+}
+
 TEST_F(CheckCombo, AClickTicksAndTheListStaysOpenUntilEsc)
 {
     Focus();
