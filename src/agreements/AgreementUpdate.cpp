@@ -48,6 +48,8 @@ void TSignedAgreementForm::InitForm()
     TAgreementClientForm::InitForm();
     proof_ = std::make_unique<TAgreeProof>(*this);
     agreements_ = std::make_unique<TAgreementList>(*this);
+    // The headings stand before a client is taken; without them the list would show a heading "1".
+    ::FillAgreementList(*lvAgree, *agreements_, Columns(GetDictionary(), {}));
     models_ = std::make_unique<TAgreeModelList>(*this);
     models_->LoadByModelNo(" ");
     fundCompanies_ = std::make_unique<TExchArgOf>(*this, false);

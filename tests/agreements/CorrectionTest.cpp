@@ -3,6 +3,7 @@
 #include "support/Desk.h"
 
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -60,9 +61,21 @@ protected:
     QTemporaryDir proofs;
 };
 
+/// The headings of a list view.
+QStringList Headings(const QTreeWidget& list)
+{
+    QStringList headings;
+    for (int i = 0; i < list.columnCount(); ++i)
+        headings.append(list.headerItem()->text(i));
+    return headings;
+}
+
 TEST_F(Correction, CorrectsTheSelectedAgreementPrintsTheProofAndWaitsForTheNext)
 {
     clerk.Screenshot("correction-waiting");
+    const QStringList headings{"协议编号", "签署日期",   "交易类别", "权益账号", "产品代码", "协议类型",
+                               "协议模板", "风险揭示书", "开始日期", "结束日期", "备注",     "协议子类"};
+    EXPECT_EQ(Headings(*clerk.Find<QTreeWidget>("lvAgree")), headings);
     TakeClient(demo::kIndividual);
     // The cancelled agreement is not listed.
     EXPECT_THAT(clerk.Rows("lvAgree"),
