@@ -15,6 +15,9 @@
 
 namespace {
 
+/// The style of the wait for the client's rating, on a device whose window the host shows in the middle.
+constexpr int kAwaitingClient = 3;
+
 class TfrmWaitQuery : public QWidget {
 public:
     // It has no parent, which would pass its being disabled on.
@@ -30,11 +33,11 @@ public:
         Animate1->Play(ExeDir() + "Wait.avi");
     }
 
-    void ShowOver(QWidget* owner, const QString& message)
+    void ShowOver(QWidget* owner, const QString& message, int style)
     {
         setWindowTitle(message);
         SetMessage(message);
-        move(owner->geometry().center() - rect().center());
+        move(PlaceOver(owner->geometry(), style) - rect().center());
         setMask(childrenRegion());
         winId();
         windowHandle()->setTransientParent(owner->windowHandle());
@@ -45,6 +48,16 @@ public:
     }
 
 private:
+    /// Where the window's centre goes. While the client rates, the host's window stands in the middle and
+    /// the form's fields stay to be read: the wait window then keeps to the foot of the owner.
+    QPoint PlaceOver(const QRect& owner, int style) const
+    {
+        constexpr int kMargin = 8;
+        if (style != kAwaitingClient)
+            return owner.center();
+        return {owner.center().x(), owner.bottom() - kMargin - height() / 2};
+    }
+
     static void Colour(QLabel* label, Qt::GlobalColor colour)
     {
         QPalette colours = label->palette();
@@ -85,8 +98,8 @@ struct WaitState {
 
 } // namespace
 
-// Every style that the module uses looks the same.
-void ShowWaitQuery(const QString& message, int /*style*/)
+// Every style that the module uses looks the same; only the wait for the client's rating stands elsewhere.
+void ShowWaitQuery(const QString& message, int style)
 {
     auto& state = ModuleObject<WaitState>();
     QWidget* active = QApplication::activeWindow();
@@ -101,7 +114,7 @@ void ShowWaitQuery(const QString& message, int /*style*/)
         state.disabled.append(DisabledWindow{active, active->focusWidget()});
         active->setEnabled(false);
     }
-    state.window->ShowOver(active, message);
+    state.window->ShowOver(active, message, style);
 }
 
 void ShowWaitQueryFor(QWidget* /*owner*/, const QString& message, int style)

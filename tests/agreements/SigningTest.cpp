@@ -5,8 +5,10 @@
 #include "printing/Devices.h"
 #include "support/Desk.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrinter>
-
 #include <QTemporaryDir>
 
 using testing::ElementsAre;
@@ -59,6 +61,25 @@ protected:
         EXPECT_EQ(clerk.Focused(), "hedInputContent");
     }
 
+    /// While the client rates, the wait window hides no field of the form.
+    void ExpectWaitWindowClearOfTheFields() const
+    {
+        const auto shown = [](const QWidget* widget) { return widget->isVisible(); };
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto wait = std::find_if(windows.begin(), windows.end(), [&](const QWidget* window) {
+            return window->objectName() == "frmWaitQuery" && shown(window);
+        });
+        ASSERT_NE(wait, windows.end());
+        const QRect banner = (*wait)->frameGeometry();
+        for (const QWidget* field : form.findChildren<QWidget*>()) {
+            const bool input = qobject_cast<const QLineEdit*>(field) || qobject_cast<const QComboBox*>(field);
+            if (input && shown(field) && field->window() == form.window()) {
+                EXPECT_FALSE(banner.intersects({field->mapToGlobal(QPoint()), field->size()}))
+                    << field->objectName();
+            }
+        }
+    }
+
     TBusiForm& form = Open("FrmAgreeSign");
     QTemporaryDir proofs;
 };
@@ -78,6 +99,7 @@ TEST_F(Signing, SignsForTheTakenClientPrintsTheProofAndWaitsForTheNext)
     clerk.Screenshot("chosen");
     clerk.Expect("该客户已签署此协议,是否要重复签署？").Yes();
     const QString proof = ExpectProof();
+    clerk.Expect("服务评价器").Then([&] { ExpectWaitWindowClearOfTheFields(); }).Press("btnLevel1");
     clerk.Press("hbtnSave");
 
     const QString today = QString::number(GetCurrDate());
