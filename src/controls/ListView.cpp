@@ -1,6 +1,7 @@
 #include "controls/ListView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 
 TZq08ListView::TZq08ListView(QWidget* parent) : QTreeWidget(parent)
@@ -28,6 +29,17 @@ QTreeWidgetItem* TZq08ListView::AddRow(const QStringList& cells, const QVariant&
     row->setData(0, Qt::UserRole, data);
     addTopLevelItem(row);
     return row;
+}
+
+void TZq08ListView::keyPressEvent(QKeyEvent* event)
+{
+    QTreeWidget::keyPressEvent(event);
+    const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                       event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
+                       event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    // Qt selects only where the cursor moves: a single row could not be chosen by keyboard.
+    if (moves && selectedItems().isEmpty() && currentItem())
+        currentItem()->setSelected(true);
 }
 
 void TZq08ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,

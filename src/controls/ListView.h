@@ -2,7 +2,8 @@
 
 #include <QTreeWidget>
 
-/// A read-only list in columns with grid lines, of which one whole row is selected at a time.
+/// A read-only list in columns with grid lines, of which one whole row is selected at a time. An arrow key
+/// selects the row under the cursor when none is selected, even where there is no other row to move to.
 class TZq08ListView : public QTreeWidget {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
 };

@@ -83,6 +83,16 @@ TEST_F(Cancellation, CancelsTheSelectedAgreementWithTheRemarkOnly)
     EXPECT_EQ(counter.Requests(kCancel).size(), 1);
 }
 
+TEST_F(Cancellation, AnArrowKeyChoosesEvenTheOnlyAgreementOfTheList)
+{
+    TakeClient(demo::kIndividual);
+    clerk.Find("lvAgree")->setFocus(Qt::BacktabFocusReason);
+    clerk.Key(Qt::Key_Down);
+    EXPECT_EQ(clerk.Text("hcmbModel"), "电子签名约定书");
+    clerk.Key(Qt::Key_Up);
+    EXPECT_EQ(clerk.Text("hcmbModel"), "电子签名约定书");
+}
+
 TEST_F(Cancellation, TheListNamesTheTaAndProductByAccountType)
 {
     AddAgreement(*this, "2026122000000301", "A01", "", "510300");
