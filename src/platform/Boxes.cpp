@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -49,6 +51,17 @@ QStringList NameFilters(const QString& filter)
     return filters.isEmpty() ? QStringList{allFiles} : filters;
 }
 
+/// Qt's columns of size, kind and date are too narrow for what they show in Chinese.
+void ShowColumnsWhole(QFileDialog& dialog)
+{
+    constexpr QSize kRoomy(760, 480);
+    dialog.resize(dialog.size().expandedTo(kRoomy));
+    if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
+        for (int column = 1; column < files->header()->count(); ++column)
+            files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
 QString AskFileName(const QString& name, const FileChoice& choice, QFileDialog::AcceptMode mode)
 {
     const bool opening = mode == QFileDialog::AcceptOpen;
@@ -60,6 +73,7 @@ QString AskFileName(const QString& name, const FileChoice& choice, QFileDialog::
     dialog.setNameFilters(NameFilters(choice.filter));
     dialog.setDefaultSuffix(choice.defaultExtension.section('.', -1));
     dialog.selectFile(choice.fileName);
+    ShowColumnsWhole(dialog);
     return RunModal(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
