@@ -23,6 +23,7 @@ namespace {
 constexpr char kEsc = 27;
 constexpr char kFs = 28;
 constexpr char kFormFeed = 12;
+constexpr int kPromptWidth = 360;
 
 // Paper in tenths of a millimetre: no less than 5 cm, and no more than any printer takes.
 constexpr int kMinPaper = 500;
@@ -174,8 +175,11 @@ void TYPrinter::AskFileName()
         dialog.setTextValue(fileName_);
         dialog.setOkButtonText("确定");
         dialog.setCancelButtonText("取消");
-        if (auto* edit = dialog.findChild<QLineEdit*>())
+        if (auto* edit = dialog.findChild<QLineEdit*>()) {
             edit->setObjectName("edtFileName");
+            // Room for a path, and for the title in the window's frame.
+            edit->setMinimumWidth(kPromptWidth);
+        }
         if (RunModal(dialog) != QDialog::Accepted)
             throw SilentAbort(kOutputCancelled);
 
