@@ -24,15 +24,6 @@ bool IsEtfAccount(const QString& code)
     return KindOfAccount(code) == AccountKind::Etf;
 }
 
-/// A title as the name of a local file: its separators would lead into other folders.
-QString AsFileName(const QString& title)
-{
-    QString name = title;
-    for (const QChar separator : {QChar('/'), QChar('\\')})
-        name.replace(separator, '_');
-    return name;
-}
-
 } // namespace
 
 void RemoveUnofferedAccountTypes(TZq08ComboBox& types, bool productSubsystem)
@@ -52,6 +43,16 @@ QString ExtractServerDir(const QString& path)
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         folder += lines[i] + '/';
     return folder;
+}
+
+QString AskTemplateFileTarget(const TAgreeModel& model, const QString& dialogName)
+{
+    const QString extension = model.GetFileExt();
+    QString chosen =
+        AskSaveFileName(dialogName, {.filter = extension, .fileName = PlainFileName(model.bull_title)});
+    if (!chosen.isEmpty() && IsBlank(ExtractFileExt(chosen)))
+        chosen += extension;
+    return chosen;
 }
 
 bool EditAgreeModel(int mode, TAgreeModel& model, TAgreeModelList& models, bool productSubsystem,
@@ -276,13 +277,9 @@ void TFrmModelUpdate::BtnUploadClick()
 
 void TFrmModelUpdate::Download()
 {
-    const QString extension = model_.GetFileExt();
-    QString localFile =
-        AskSaveFileName("DlgSave", {.filter = extension, .fileName = AsFileName(model_.bull_title)});
+    const QString localFile = AskTemplateFileTarget(model_, "DlgSave");
     if (localFile.isEmpty())
         return;
-    if (IsBlank(ExtractFileExt(localFile)))
-        localFile += extension;
 
     if (model_.DownloadFile(localFile, hedAsName->text(), Trim(hedUploadDir->text()))) {
         MsgBox("电子协议模板文件已下载到" + localFile, "提示!", box::kOk);

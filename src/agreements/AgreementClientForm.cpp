@@ -224,12 +224,9 @@ void TAgreementClientForm::DownloadTemplate(const TAgreeModel* model, const QStr
         WarningDialog("请选择协议模板后再进行下载操作！");
         return;
     }
-    const QString extension = model->GetFileExt();
-    const QString chosen = AskSaveFileName(dialogName, {.filter = extension, .fileName = model->bull_title});
-    if (chosen.isEmpty())
+    const QString target = AskTemplateFileTarget(*model, dialogName);
+    if (target.isEmpty())
         return;
-
-    const QString target = IsBlank(ExtractFileExt(chosen)) ? chosen + extension : chosen;
     if (model->DownloadFile(target, model->as_name, ExtractServerDir(model->file_path)))
         WarningDialog("电子协议模板文件已下载到" + target);
     else

@@ -59,6 +59,16 @@ bool IsSafeFileName(const QString& name)
            std::none_of(name.begin(), name.end(), isForbidden);
 }
 
+QString PlainFileName(const QString& text)
+{
+    QString name = text;
+    for (QChar& c : name) {
+        if (c == '/' || c == '\\' || c.unicode() < ' ')
+            c = '_';
+    }
+    return name.replace("..", "_");
+}
+
 QString ExtractFileName(const QString& path)
 {
     return path.mid(std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);

@@ -16,6 +16,10 @@ QString RealPath(const QString& stationPath);
 /// Whether a name that came from outside may be used as one step of a path.
 bool IsSafeFileName(const QString& name);
 
+/// A text from outside, such as a title, as a name to propose for a local file: separators, control
+/// characters and ".." become "_", so that the name leads into no other folder.
+QString PlainFileName(const QString& text);
+
 /// The part after the last separator of either kind.
 QString ExtractFileName(const QString& path);
 

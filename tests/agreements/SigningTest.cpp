@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -421,6 +422,30 @@ TEST_F(Signing, TheTemplateFileIsSavedUnderTheChosenNameWithItsExtension)
     clerk.Expect("电子协议模板文件已下载到" + chosen + ".txt").Dismiss();
     clerk.Press("BtnDownload");
     EXPECT_EQ(TAgreeModel::GetLocalFileMd5(chosen + ".txt"), "98f8d3a22fadc52bcfb422c2b06032f8");
+}
+
+TEST_F(Signing, TheProposedNameOfTheTemplateFileLeadsIntoNoOtherFolder)
+{
+    counter.Sql("UPDATE agree_models SET bull_title = '../../x' WHERE bull_title = '电子签名约定书'");
+    TakeClient(demo::kIndividual);
+    clerk.Choose("hcmbExchType", "Z01");
+    clerk.Choose("hcmbAgreeType", "3");
+    clerk.Choose("hcmbModel", "../../x");
+    // The operator goes to a folder and takes the name proposed.
+    const QString folder = proofs.filePath("a/b");
+    QDir().mkpath(folder);
+    clerk.Expect("另存为").Then([&] {
+        auto* dialog = static_cast<QFileDialog*>(clerk.Surface());
+        const QString proposed = clerk.Text("fileNameEdit");
+        EXPECT_EQ(proposed, "____x");
+        dialog->setDirectory(folder);
+        clerk.Find<QLineEdit>("fileNameEdit")->setText(proposed);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    clerk.Expect("电子协议模板文件已下载到" + folder + "/____x.txt").Dismiss();
+    clerk.Press("BtnDownload");
+    EXPECT_THAT(QDir(folder).entryList(QDir::Files), ElementsAre("____x.txt"));
+    EXPECT_FALSE(QFile::exists(proofs.filePath("x.txt")));
 }
 
 TEST(SigningRules, FundCompanyAccountsFollowConfiguration213)

@@ -53,6 +53,16 @@ TEST(Paths, RefusesNamesThatLeaveTheirFolder)
     for (const char* name : {"", " ", ".", "..", "a/b", "a\\b", "a\nb"})
         EXPECT_FALSE(IsSafeFileName(name)) << name;
     EXPECT_TRUE(IsSafeFileName("誠..doc"));
+
+    // A title proposed as a local file's name.
+    const std::pair<const char*, const char*> titles[] = {
+        {"../../x", "____x"},   {"稳盈/季季红\\合订本", "稳盈_季季红_合订本"}, {"..", "_"}, {"a\nb", "a_b"},
+        {"誠 v1.2", "誠 v1.2"},
+    };
+    for (const auto& [title, name] : titles) {
+        EXPECT_EQ(PlainFileName(title), name) << title;
+        EXPECT_TRUE(IsSafeFileName(PlainFileName(title))) << title;
+    }
 }
 
 TEST(IniFile, ReadsGbkAndKeepsTheRestWhenWriting)
