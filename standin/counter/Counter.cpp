@@ -113,6 +113,15 @@ void Counter::FillNewDatabase()
     transaction.Commit();
 }
 
+void Counter::OpenBusinessDay()
+{
+    const QDate today = QDate::currentDate();
+    if (today == businessDay_)
+        return;
+    database_.Run("UPDATE sys_args SET init_date = :today", {{"today", today.toString("yyyyMMdd").toInt()}});
+    businessDay_ = today;
+}
+
 void Counter::Serve(int functionNo, Function function)
 {
     functions_[functionNo] = std::move(function);
@@ -147,6 +156,7 @@ ChannelMessage Counter::Run(const ChannelMessage& request)
     if (function == functions_.end())
         throw Refusal{kNoSuchFunction, QString("柜台不提供功能%1").arg(request.functionNo)};
 
+    OpenBusinessDay();
     Call call{database_, stationFolder_, request.functionNo, request.destination, ValuesOf(request.body)};
     Transaction transaction(database_);
     const Table answer = function->second(call);

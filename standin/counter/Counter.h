@@ -3,6 +3,8 @@
 #include "standin/counter/Database.h"
 #include "standin/counter/Packet.h"
 
+#include <QDate>
+
 #include <functional>
 #include <map>
 
@@ -45,6 +47,7 @@ struct Query {
 };
 
 /// The central counter, on counter.db in the station. A new file is filled from the scripts in Counter/.
+/// Its business date (init_date of the system arguments) is the day on which it is asked.
 class Counter {
 public:
     using Function = std::function<Table(Call&)>;
@@ -65,10 +68,13 @@ public:
 
 private:
     void FillNewDatabase();
+    /// Makes today the business date, once a day.
+    void OpenBusinessDay();
     ChannelMessage Run(const ChannelMessage& request);
 
     QString stationFolder_;
     Database database_;
+    QDate businessDay_;
     std::map<int, Function> functions_;
 };
 

@@ -55,8 +55,8 @@ TEST_F(EtfCodes, TheCodesOfAnExchangeAreAskedForOnTheBusinessDate)
     EXPECT_EQ(sent.Dump(),
               "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
               "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, "
-              "function_id I=112123, branch_no I=8, audit_action S1, init_date I=20261229, "
-              "exchange_type S4=1, action_in I=99");
+              "function_id I=112123, branch_no I=8, audit_action S1, init_date I=" +
+                  QDate::currentDate().toString("yyyyMMdd") + ", exchange_type S4=1, action_in I=99");
     EXPECT_EQ(sent.timeout, 5000);
     EXPECT_THAT(CodesOf(codes),
                 ElementsAre("1:510050:青禾上证50ETF", "1:510300:远岚沪深300ETF", "1:512880:青禾证券ETF"));

@@ -53,7 +53,8 @@ TEST_F(Templates, AddSendsEveryFieldAndKeepsTheNewNumber)
     model.home_page = "http://a/b";
     ASSERT_TRUE(model.Add());
 
-    EXPECT_THAT(model.agree_model_no, Matches("20261229[0-9]{8}"));
+    // Numbered on the counter's business date, which is today.
+    EXPECT_THAT(model.agree_model_no, Matches(QDate::currentDate().toString("yyyyMMdd") + "[0-9]{8}"));
     EXPECT_EQ(
         counter.Last(kMaintain).Dump(),
         "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "

@@ -80,6 +80,16 @@ TEST_F(CentralCounter, KeepsWhatItRecordedAcrossARestartButNothingOfARefusalOrAP
     EXPECT_THAT(restarted.Data().Column("SELECT client_id FROM operator_log"), ElementsAre("80001"));
 }
 
+TEST_F(CentralCounter, OpensTheBusinessDayOnWhichItIsAsked)
+{
+    {
+        Counter yesterday(station);
+        yesterday.Data().Run("UPDATE sys_args SET init_date = 20200101");
+    }
+    Counter counter(station);
+    EXPECT_EQ(Text(Ask(counter, 110002, {}), "init_date"), QDate::currentDate().toString("yyyyMMdd"));
+}
+
 TEST_F(CentralCounter, StoresPasswordsSaltedAndHashed)
 {
     Counter counter(station);
