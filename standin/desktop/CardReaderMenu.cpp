@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 
 #include <QActionGroup>
+#include <QDate>
 #include <QDir>
 
 namespace standin {
@@ -12,6 +13,14 @@ namespace {
 QString CardOnReader(const QString& station)
 {
     return station + "Reader/card.ini";
+}
+
+/// The end of a card's validity as the card prints it, such as 2040.01.01 or 长期.
+QString ValidUntil(const IniFile& card)
+{
+    const QString end = card.ReadString("Card", "End");
+    const QDate date = QDate::fromString(end, "yyyyMMdd");
+    return date.isValid() ? date.toString("yyyy.MM.dd") : end;
 }
 
 } // namespace
@@ -33,9 +42,17 @@ QMenu* CardReaderMenu(const QString& station, QWidget* parent)
     auto* menu = new QMenu("读卡器(&R)", parent);
     auto* cards = new QActionGroup(menu);
     const QDir folder(station + "Reader/Cards");
-    for (const QString& file : folder.entryList({"*.ini"}, QDir::Files, QDir::Name)) {
-        const QString name = IniFile(folder.filePath(file)).ReadString("Card", "Name");
-        QAction* lay = menu->addAction("放上 " + name, menu, [station, file] { LayCard(station, file); });
+    const QStringList files = folder.entryList({"*.ini"}, QDir::Files, QDir::Name);
+    QStringList names;
+    for (const QString& file : files)
+        names.append(IniFile(folder.filePath(file)).ReadString("Card", "Name"));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
+        QString caption = "放上 " + names[i];
+        // Two cards of one holder differ in their validity.
+        if (names.count(names[i]) > 1)
+            caption += "（有效期至" + ValidUntil(IniFile(folder.filePath(file))) + "）";
+        QAction* lay = menu->addAction(caption, menu, [station, file] { LayCard(station, file); });
         lay->setCheckable(true);
         cards->addAction(lay);
     }

@@ -191,8 +191,9 @@ TEST_F(CardReader, TheDesktopsReaderMenuLaysEachDemoCardOnAndTakesItOff)
     QStringList items;
     for (QAction* item : menu->actions())
         items.append(item->text());
-    EXPECT_THAT(items, ElementsAre("放上 李思源", "放上 李思源", "放上 陈默", "放上 张明远", "放上 损坏的卡",
-                                   "放上 读卡中断", "", "取下身份证(&T)"));
+    EXPECT_THAT(items, ElementsAre("放上 李思源（有效期至2040.01.01）", "放上 李思源（有效期至2046.01.01）",
+                                   "放上 陈默", "放上 张明远", "放上 损坏的卡", "放上 读卡中断", "",
+                                   "取下身份证(&T)"));
 
     menu->actions().at(3)->trigger();
     TTermBDevice reader(form);
