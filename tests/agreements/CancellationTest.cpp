@@ -3,8 +3,10 @@
 #include "support/Desk.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -245,6 +247,51 @@ TEST(AfterARestart, ASignedAgreementIsCorrectedAndThenCancelled)
     EXPECT_EQ(second.counter.Column("SELECT sign_status || remark FROM agreements WHERE agreement_id = :id",
                                     {{"id", signedId}}),
               QStringList({"1补正备注"}));
+}
+
+TEST(AgreementProofs, EachOperationPrintsItsOwnTitle)
+{
+    Desk desk;
+    const QTemporaryDir proofs;
+    desk.clerk.Whenever("服务评价器").Press("btnLevel1");
+    for (const char* section : {"VOUC_AGREE_SIGN", "VOUC_AGREE_UPDATE", "VOUC_AGREE_CANCEL"}) {
+        desk.SetIni("Trade\\uservouc.ini", section, "SHOW", "0");
+        desk.SetIni("Trade\\uservouc.ini", section, "count", "21");
+        desk.SetIni("Trade\\uservouc.ini", section, "L21", "&title(C,44)");
+    }
+    const auto expectProof = [&](const QString& done, const QString& file) {
+        desk.clerk.Expect(done).Dismiss();
+        desk.clerk.Expect("输出到文件:").Enter("edtFileName", proofs.filePath(file));
+    };
+
+    desk.Open("FrmAgreeSign");
+    desk.TakeClient(demo::kInstitution);
+    desk.clerk.Choose("hcmbExchType", "Z01");
+    desk.clerk.Choose("hcmbAgreeType", "3");
+    desk.clerk.Choose("hcmbModel", "电子签名约定书");
+    expectProof("电子协议已签署成功!", "sign.txt");
+    desk.clerk.Press("hbtnSave");
+    for (const char* entry : {"FrmAgreementUpdate", "FrmAgreementCancel"}) {
+        desk.Open(entry);
+        desk.TakeClient(demo::kInstitution);
+        desk.clerk.SelectRow("lvAgree", 0);
+        const bool correcting = QString(entry) == "FrmAgreementUpdate";
+        expectProof(correcting ? "电子协议补签成功!" : "电子协议已取消成功!", QString(entry) + ".txt");
+        desk.clerk.Press("hbtnSave");
+    }
+
+    const std::pair<const char*, const char*> printed[] = {
+        {"sign.txt", "电子协议签署"},
+        {"FrmAgreementUpdate.txt", "电子协议补签"},
+        {"FrmAgreementCancel.txt", "电子协议取消"},
+    };
+    for (const auto& [file, title] : printed) {
+        QStringList lines;
+        for (QString line : FromGbk(ReadFile(proofs.filePath(file))).split("\r\n"))
+            lines.append(line.remove(QRegularExpression("[\\x00-\\x1f]")).trimmed());
+        EXPECT_THAT(lines, Contains(QString("【%1】").arg(title))) << file;
+        EXPECT_THAT(lines, Contains(QString(title))) << file;
+    }
 }
 
 } // namespace
