@@ -92,6 +92,7 @@ Counter::Counter(const QString& stationFolder)
 {
     if (database_.Value("SELECT count(*) FROM sqlite_schema").toInt() == 0)
         FillNewDatabase();
+    OpenBusinessDay();
 
     for (const auto serve :
          {ServeReviews, ServeClients, ServeReferenceData, ServeTemplates, ServeVerification, ServeProofs,

@@ -47,7 +47,8 @@ struct Query {
 };
 
 /// The central counter, on counter.db in the station. A new file is filled from the scripts in Counter/.
-/// Its business date (init_date of the system arguments) is the day on which it is asked.
+/// Its business date (init_date of the system arguments) is today: it opens the day when it starts, and again
+/// at the first request of a new day.
 class Counter {
 public:
     using Function = std::function<Table(Call&)>;

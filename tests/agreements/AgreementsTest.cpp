@@ -280,7 +280,8 @@ TEST_F(Agreements, TheJournalGivesAnOperationWithItsAgreementForTheProof)
     const int serial = list.GetAgreement(0).serial_no;
 
     Request request(form, kQuery, header::kStandard);
-    request.Int("action_in", 1).Int("init_date", 20261229).Int("serial_no", serial);
+    // Operations are journalled under the counter's business date, which is today.
+    request.Int("action_in", 1).Int("init_date", GetCurrDate()).Int("serial_no", serial);
     ASSERT_EQ(request.Send({.showError = true}), 0);
     ASSERT_EQ(form.Answer().Count(), 1);
     const Row row = form.Answer().First();
@@ -290,7 +291,7 @@ TEST_F(Agreements, TheJournalGivesAnOperationWithItsAgreementForTheProof)
     EXPECT_EQ(row.Int("csfc_end_date"), 20271229);
     EXPECT_EQ(row.Int("curr_date"), GetCurrDate());
 
-    request.Set("init_date", 20261228);
+    request.Set("init_date", DateToInt(QDate::currentDate().addDays(-1)));
     ASSERT_EQ(request.Send({.showError = true}), 0);
     EXPECT_TRUE(form.Answer().IsEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "data/ClsSysConfig.h"
 #include "data/ClsSysarg.h"
+#include "host/Tools.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -121,8 +122,9 @@ TEST_F(FormTest, SystemArgumentsKeepTheBusinessDateOnceKnown)
     EXPECT_EQ(args.GetInitDate(), 0);
 
     counter.Sql("UPDATE sys_args SET company_name = :name", {{"name", QString(40, u'珅')}});
-    EXPECT_EQ(args.GetInitDate(), 20261229);
-    EXPECT_EQ(args.GetInitDate(), 20261229);
+    // The counter's business date is today.
+    EXPECT_EQ(args.GetInitDate(), GetCurrDate());
+    EXPECT_EQ(args.GetInitDate(), GetCurrDate());
     EXPECT_EQ(counter.Requests(110002).size(), 2);
     EXPECT_EQ(
         counter.Last(110002).Dump(),
@@ -138,7 +140,7 @@ TEST_F(FormTest, SystemArgumentsKeepTheBusinessDateOnceKnown)
     clerk.Expect(CounterProbe::kInjectedText).Dismiss();
     counter.Fail(110002, Fault::CounterError);
     EXPECT_EQ(args.Load().company_name, "");
-    EXPECT_EQ(args.GetInitDate(), 20261229);
+    EXPECT_EQ(args.GetInitDate(), GetCurrDate());
 }
 
 } // namespace

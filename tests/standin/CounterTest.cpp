@@ -80,7 +80,7 @@ TEST_F(CentralCounter, KeepsWhatItRecordedAcrossARestartButNothingOfARefusalOrAP
     EXPECT_THAT(restarted.Data().Column("SELECT client_id FROM operator_log"), ElementsAre("80001"));
 }
 
-TEST_F(CentralCounter, OpensTheBusinessDayOnWhichItIsAsked)
+TEST_F(CentralCounter, ItsBusinessDateIsTodayAfterARestart)
 {
     {
         Counter yesterday(station);
