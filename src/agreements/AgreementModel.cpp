@@ -94,8 +94,11 @@ void TFrmAgreeModel::BtnSearchClick()
 {
     // The rows go first: the search frees the templates that they point at.
     lvModel->clear();
-    if (!models_->LoadByFilter(HcmbExchType->Code(), HcmbAgreeType->Code(), hcmbTaNo->Code(),
-                               FirstChar(hcmbActive->Code()), hcmbProdCode->Code(), 0, {}))
+    if (!models_->LoadByFilter({.acct_exch_type = HcmbExchType->Code(),
+                                .agree_type = HcmbAgreeType->Code(),
+                                .prodta_no = hcmbTaNo->Code(),
+                                .active_flag = FirstChar(hcmbActive->Code()),
+                                .prod_code = hcmbProdCode->Code()}))
         return;
     for (TAgreeModel& model : *models_)
         AddModelRow(model);

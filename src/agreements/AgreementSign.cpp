@@ -400,8 +400,13 @@ void TFrmAgreeSign::LoadTemplates(const QString& prodCode, const QString& subTyp
 {
     hcmbModel->ClearItems();
     BtnDownload->setEnabled(false);
-    models_->LoadByFilter(hcmbExchType->Code(), hcmbAgreeType->Code(), HcmbTaNo->Code(), '1', prodCode,
-                          kSigningTemplates, subType);
+    models_->LoadByFilter({.acct_exch_type = hcmbExchType->Code(),
+                           .agree_type = hcmbAgreeType->Code(),
+                           .prodta_no = HcmbTaNo->Code(),
+                           .active_flag = '1',
+                           .prod_code = prodCode,
+                           .action = kSigningTemplates,
+                           .agree_sub_type = subType});
     for (TAgreeModel& model : *models_)
         hcmbModel->AddItem(model.bull_title, &model);
 }
@@ -483,9 +488,13 @@ bool TFrmAgreeSign::ChecksPass(const TAgreeModel& model)
 // A failed query counts as finding nothing.
 bool TFrmAgreeSign::ConfirmsDuplicate(const TAgreeModel& model)
 {
-    const bool found = agreements_->Load({}, Client().client_id, FundAccount(), {}, model.agree_model_no,
-                                         hcmbExchType->Code(), FirstChar(hcmbAgreeType->Code()), 0, 0, '0',
-                                         {}, {}, false, cbbagreesubtype->Code());
+    const bool found = agreements_->Load({.client_id = Client().client_id,
+                                          .fund_account = FundAccount(),
+                                          .agree_model_no = model.agree_model_no,
+                                          .acct_exch_type = hcmbExchType->Code(),
+                                          .agree_type = FirstChar(hcmbAgreeType->Code()),
+                                          .sign_status = '0',
+                                          .agree_sub_type = cbbagreesubtype->Code()});
     if (!found || ConfirmationDialog("该客户已签署此协议,是否要重复签署？"))
         return true;
     hbtnCloseClick();
@@ -536,7 +545,13 @@ TAgreement TFrmAgreeSign::NewAgreement(const TAgreeModel& model)
 
 void TFrmAgreeSign::PrintProof(const TAgreement& agreement)
 {
-    proof_->PrintAgreementProof(agreement.serial_no, kSignProof, "电子协议签署", Client().client_name,
-                                Client().id_kind, Client().id_no, agreement.op_remark, HcmbTaNo->Name(),
-                                hcmbProdCode->Name(), true);
+    proof_->PrintAgreementProof({.serial_no = agreement.serial_no,
+                                 .proof_type = kSignProof,
+                                 .title = "电子协议签署",
+                                 .client_name = Client().client_name,
+                                 .id_kind = Client().id_kind,
+                                 .id_no = Client().id_no,
+                                 .op_remark = agreement.op_remark,
+                                 .ta_name = HcmbTaNo->Name(),
+                                 .prod_name = hcmbProdCode->Name()});
 }

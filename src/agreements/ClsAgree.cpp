@@ -165,20 +165,18 @@ QString TAgreeModel::GetLocalFileMd5(const QString& localFile)
     return MD5DigestToHex(GetFileMD5(localFile));
 }
 
-bool TAgreeModelList::Load(const QString& modelNo, const QString& acctExchType, const QString& agreeType,
-                           const QString& prodtaNo, char activeFlag, const QString& prodCode, int action,
-                           const QString& subType)
+bool TAgreeModelList::Load(const TAgreeModelQuery& query)
 {
     Clear();
     form_.InitBusiFields();
-    form_.SetFieldValue("agree_model_no", modelNo);
-    form_.SetFieldValue("acct_exch_type", acctExchType);
-    form_.SetFieldValue("active_flag", CharText(activeFlag));
-    form_.SetFieldValue("agree_type", agreeType);
-    form_.SetFieldValue("prodta_no", prodtaNo);
-    form_.SetFieldValue("prod_code", prodCode);
-    form_.SetFieldValue("action_in", action);
-    form_.SetFieldValue("agree_sub_type", subType);
+    form_.SetFieldValue("agree_model_no", query.agree_model_no);
+    form_.SetFieldValue("acct_exch_type", query.acct_exch_type);
+    form_.SetFieldValue("active_flag", CharText(query.active_flag));
+    form_.SetFieldValue("agree_type", query.agree_type);
+    form_.SetFieldValue("prodta_no", query.prodta_no);
+    form_.SetFieldValue("prod_code", query.prod_code);
+    form_.SetFieldValue("action_in", query.action);
+    form_.SetFieldValue("agree_sub_type", query.agree_sub_type);
     if (ExecAgreementFlow(form_, kQueryTemplates, true, true) != 0)
         return false;
 
@@ -188,18 +186,6 @@ bool TAgreeModelList::Load(const QString& modelNo, const QString& acctExchType, 
         Add(std::move(model));
     }
     return true;
-}
-
-bool TAgreeModelList::LoadByFilter(const QString& acctExchType, const QString& agreeType,
-                                   const QString& prodtaNo, char activeFlag, const QString& prodCode,
-                                   int action, const QString& subType)
-{
-    return Load(" ", acctExchType, agreeType, prodtaNo, activeFlag, prodCode, action, subType);
-}
-
-bool TAgreeModelList::LoadByModelNo(const QString& modelNo)
-{
-    return Load(modelNo, " ", " ", " ", ' ', {}, 0, {});
 }
 
 TAgreeModel* TAgreeModelList::FindByModelNo(const QString& modelNo) const
@@ -370,34 +356,30 @@ int TAgreement::Send(int functionNo, const QString& operationText, const QString
     return 0;
 }
 
-bool TAgreementList::Load(const QString& agreementId, const QString& clientId, const QString& fundAccount,
-                          const QString& sdcAccount, const QString& modelNo, const QString& acctExchType,
-                          char agreeType, int beginDate, int endDate, char signStatus,
-                          const QString& position, const QString& branchList, bool nextPage,
-                          const QString& subType)
+bool TAgreementList::Load(const TAgreementQuery& query)
 {
     Clear();
-    if (nextPage && lastPage_)
+    if (query.next_page && lastPage_)
         return false;
-    if (!nextPage) {
+    if (!query.next_page) {
         position_ = " ";
         lastPage_ = false;
     }
 
     form_.InitBusiFields();
-    form_.SetFieldValue("agreement_id", agreementId);
-    form_.SetFieldValue("client_id", clientId);
-    form_.SetFieldValue("fund_account", fundAccount);
-    form_.SetFieldValue("sdc_account", sdcAccount);
-    form_.SetFieldValue("agree_model_no", modelNo);
-    form_.SetFieldValue("acct_exch_type", acctExchType);
-    form_.SetFieldValue("position_str", position);
-    form_.SetFieldValue("en_branch_no", branchList);
-    form_.SetFieldValue("agree_sub_type", subType);
-    form_.SetFieldValue("agree_type", CharText(agreeType));
-    form_.SetFieldValue("sign_status", CharText(signStatus));
-    form_.SetFieldValue("begin_date", beginDate);
-    form_.SetFieldValue("end_date", endDate);
+    form_.SetFieldValue("agreement_id", query.agreement_id);
+    form_.SetFieldValue("client_id", query.client_id);
+    form_.SetFieldValue("fund_account", query.fund_account);
+    form_.SetFieldValue("sdc_account", query.sdc_account);
+    form_.SetFieldValue("agree_model_no", query.agree_model_no);
+    form_.SetFieldValue("acct_exch_type", query.acct_exch_type);
+    form_.SetFieldValue("position_str", query.position_str);
+    form_.SetFieldValue("en_branch_no", query.en_branch_no);
+    form_.SetFieldValue("agree_sub_type", query.agree_sub_type);
+    form_.SetFieldValue("agree_type", CharText(query.agree_type));
+    form_.SetFieldValue("sign_status", CharText(query.sign_status));
+    form_.SetFieldValue("begin_date", query.begin_date);
+    form_.SetFieldValue("end_date", query.end_date);
     form_.SetFieldValue("request_num", kPageSize);
     if (ExecAgreementFlow(form_, kQueryAgreements, true, true) != 0)
         return false;
@@ -415,7 +397,16 @@ bool TAgreementList::Load(const QString& agreementId, const QString& clientId, c
 bool TAgreementList::LoadSigned(const QString& clientId, const QString& fundAccount)
 {
     constexpr int kAnyEndDate = 29999999;
-    return Load(" ", clientId, fundAccount, " ", " ", " ", ' ', 0, kAnyEndDate, '0', " ", " ", false, {});
+    return Load({.agreement_id = " ",
+                 .client_id = clientId,
+                 .fund_account = fundAccount,
+                 .sdc_account = " ",
+                 .agree_model_no = " ",
+                 .acct_exch_type = " ",
+                 .end_date = kAnyEndDate,
+                 .sign_status = '0',
+                 .position_str = " ",
+                 .en_branch_no = " "});
 }
 
 int TAgreementList::AddAndSign(TAgreement agreement, const QString& operationText)

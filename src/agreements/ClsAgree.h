@@ -57,19 +57,28 @@ private:
     TBusiForm* form_;
 };
 
+/// What a template query asks for; a blank filter, or ' ' for the active flag, means any.
+struct TAgreeModelQuery {
+    QString agree_model_no = " ";
+    QString acct_exch_type = " ";
+    QString agree_type = " ";
+    QString prodta_no = " ";
+    char active_flag = ' ';
+    QString prod_code;
+    int action = 0; ///< 1 for the templates that a client may sign
+    QString agree_sub_type;
+};
+
 /// The templates of one query, in the counter's order.
 class TAgreeModelList : public TSafeList<TAgreeModel> {
 public:
     explicit TAgreeModelList(TBusiForm& form) : form_(form) {}
 
-    /// A blank filter, or ' ' for the active flag, means any. True when the counter answered, with rows or
-    /// without; a failed query leaves the list empty.
-    bool Load(const QString& modelNo, const QString& acctExchType, const QString& agreeType,
-              const QString& prodtaNo, char activeFlag, const QString& prodCode, int action,
-              const QString& subType);
-    bool LoadByFilter(const QString& acctExchType, const QString& agreeType, const QString& prodtaNo,
-                      char activeFlag, const QString& prodCode, int action, const QString& subType);
-    bool LoadByModelNo(const QString& modelNo);
+    /// True when the counter answered, with rows or without; a failed query leaves the list empty.
+    bool Load(const TAgreeModelQuery& query);
+    /// Of any template number.
+    bool LoadByFilter(const TAgreeModelQuery& filter) { return Load(filter); }
+    bool LoadByModelNo(const QString& modelNo) { return Load({.agree_model_no = modelNo}); }
 
     TAgreeModel& GetModel(int index) const { return At(index); }
     /// Compares exactly, letter case too; null when there is none.
@@ -162,6 +171,25 @@ private:
     TBusiForm* form_;
 };
 
+/// What a query of agreements asks for; a blank filter, a date 0 or a ' ' code means any. The counter does
+/// not filter by sub-type.
+struct TAgreementQuery {
+    QString agreement_id;
+    QString client_id;
+    QString fund_account;
+    QString sdc_account;
+    QString agree_model_no;
+    QString acct_exch_type;
+    char agree_type = ' ';
+    int begin_date = 0;
+    int end_date = 0;
+    char sign_status = ' ';
+    QString position_str; ///< where a next page continues: Position() of the page before
+    QString en_branch_no; ///< a list of branches
+    bool next_page = false;
+    QString agree_sub_type;
+};
+
 /// A client's agreements, one page of a query at a time, in the counter's order.
 class TAgreementList : public TSafeList<TAgreement> {
 public:
@@ -169,14 +197,10 @@ public:
 
     explicit TAgreementList(TBusiForm& form) : form_(form) {}
 
-    /// One page; a blank filter, a date 0 or a ' ' code means any. The first page forgets the paging; a next
-    /// page continues from `position` and is asked for only while the last page has not been read. True when
-    /// at least one agreement was read; a failed query leaves the list empty and the paging as it was. The
-    /// counter does not filter by sub-type.
-    bool Load(const QString& agreementId, const QString& clientId, const QString& fundAccount,
-              const QString& sdcAccount, const QString& modelNo, const QString& acctExchType, char agreeType,
-              int beginDate, int endDate, char signStatus, const QString& position, const QString& branchList,
-              bool nextPage, const QString& subType);
+    /// One page. The first page forgets the paging; a next page is asked for only while the last page has
+    /// not been read. True when at least one agreement was read; a failed query leaves the list empty and the
+    /// paging as it was.
+    bool Load(const TAgreementQuery& query);
 
     /// The first page of a fund account's signed agreements, as the forms that correct and cancel them list
     /// them: only the first page is shown.

@@ -7,27 +7,24 @@
 #include "printing/Autoprt.h"
 #include "printing/ProofVariables.h"
 
-void TEtfAgreeProof::Print(int serialNo, int proofType, const QString& title, const QString& clientId,
-                           const QString& clientName, char idKind, const QString& idNo,
-                           const QString& fundAccount, const QString& stockCodes, const QString& exchangeType,
-                           bool reset)
+void TEtfAgreeProof::Print(const TEtfAgreeProofInput& input)
 {
-    if (serialNo <= 0)
+    if (input.serial_no <= 0)
         return;
-    if (reset)
+    if (input.reset)
         ClearData();
-    if (!CheckProofPrint(proofType))
+    if (!CheckProofPrint(input.proof_type))
         return;
 
-    data_.client_id = clientId;
-    data_.client_name = clientName;
-    data_.id_kind = idKind;
-    data_.id_no = idNo;
-    data_.exchange_type = exchangeType;
-    data_.fund_account = fundAccount;
-    data_.serial_no = serialNo;
-    data_.stock_code = stockCodes;
-    TProof::Print(proofType, title);
+    data_.client_id = input.client_id;
+    data_.client_name = input.client_name;
+    data_.id_kind = input.id_kind;
+    data_.id_no = input.id_no;
+    data_.exchange_type = input.exchange_type;
+    data_.fund_account = input.fund_account;
+    data_.serial_no = input.serial_no;
+    data_.stock_code = input.stock_codes;
+    TProof::Print(input.proof_type, input.title);
 }
 
 void TEtfAgreeProof::FillVariables()

@@ -35,6 +35,21 @@ struct TEtfAgreeProofData {
 constexpr int kEtfSignProof = 48023;
 constexpr int kEtfCancellationProof = 48024;
 
+/// What the form hands over for the proof of ETF agreements.
+struct TEtfAgreeProofInput {
+    int serial_no = 0; ///< of the operation; nothing is printed unless it is positive
+    int proof_type = kEtfSignProof;
+    QString title;
+    QString client_id;
+    QString client_name;
+    char id_kind = '\0';
+    QString id_no;
+    QString fund_account;
+    QString stock_codes; ///< as the form lists them
+    QString exchange_type;
+    bool reset = true; ///< the proof data is cleared first
+};
+
 /// Prints the proof of ETF agreements after they were signed or cancelled. It reads nothing back from the
 /// counter. The data stays from one proof to the next; each proof sets what it has.
 class TEtfAgreeProof : public TProof {
@@ -42,9 +57,7 @@ public:
     using TProof::TProof;
 
     /// Prints nothing for a serial number that is not positive, or for a type that is not printed.
-    void Print(int serialNo, int proofType, const QString& title, const QString& clientId,
-               const QString& clientName, char idKind, const QString& idNo, const QString& fundAccount,
-               const QString& stockCodes, const QString& exchangeType, bool reset);
+    void Print(const TEtfAgreeProofInput& input);
 
     void ClearData() override {}
     void FillVariables() override;

@@ -126,8 +126,16 @@ void TEtfAgreementForm::PrintProof(const QString& exchangeType, const QString& s
     const AnswerRows answer = Answer();
     const int serialNo = answer.IsEmpty() ? 0 : answer.First().IntOr("serial_no", 0);
     const TClientInfo& client = Client();
-    proof_->Print(serialNo, operation_.proofType, operation_.title, client.client_id, client.client_name,
-                  client.id_kind, client.id_no, FundAccount(), stockCodes, exchangeType, true);
+    proof_->Print({.serial_no = serialNo,
+                   .proof_type = operation_.proofType,
+                   .title = operation_.title,
+                   .client_id = client.client_id,
+                   .client_name = client.client_name,
+                   .id_kind = client.id_kind,
+                   .id_no = client.id_no,
+                   .fund_account = FundAccount(),
+                   .stock_codes = stockCodes,
+                   .exchange_type = exchangeType});
 }
 
 TEtfAgreeAsign::TEtfAgreeAsign(QWidget* owner)

@@ -71,32 +71,29 @@ QString ProofTime(int time)
     return digits.left(2) + ':' + digits.mid(2, 2) + ':' + digits.mid(4, 2);
 }
 
-void TAgreeProof::PrintAgreementProof(int serialNo, int proofType, const QString& title,
-                                      const QString& clientName, char idKind, const QString& idNo,
-                                      const QString& opRemark, const QString& taName, const QString& prodName,
-                                      bool reset)
+void TAgreeProof::PrintAgreementProof(const TAgreeProofInput& input)
 {
-    if (serialNo <= 0)
+    if (input.serial_no <= 0)
         return;
-    if (reset)
+    if (input.reset)
         ClearData();
     const int initDate = TSysArg(Owner()).GetInitDate();
-    if (!CheckProofPrint(proofType) || !LoadAgreement(serialNo, initDate))
+    if (!CheckProofPrint(input.proof_type) || !LoadAgreement(input.serial_no, initDate))
         return;
 
-    data_.client_name = clientName;
-    data_.id_kind = idKind;
-    data_.id_no = idNo;
-    data_.op_remark = opRemark;
-    data_.ta_name = taName;
-    data_.prod_name = prodName;
-    if (proofType == kSignProof)
+    data_.client_name = input.client_name;
+    data_.id_kind = input.id_kind;
+    data_.id_no = input.id_no;
+    data_.op_remark = input.op_remark;
+    data_.ta_name = input.ta_name;
+    data_.prod_name = input.prod_name;
+    if (input.proof_type == kSignProof)
         data_.title = "电子协议签署";
-    else if (proofType == kCorrectionProof)
+    else if (input.proof_type == kCorrectionProof)
         data_.title = "电子协议补签";
-    else if (proofType == kCancellationProof)
+    else if (input.proof_type == kCancellationProof)
         data_.title = "电子协议取消";
-    Print(proofType, title);
+    Print(input.proof_type, input.title);
 }
 
 bool TAgreeProof::LoadAgreement(int serialNo, int initDate)

@@ -53,15 +53,27 @@ constexpr int kSignProof = 1507;
 constexpr int kCorrectionProof = 1508;
 constexpr int kCancellationProof = 1509;
 
+/// What a form knows of the agreement whose proof it prints; the rest is read back from the counter.
+struct TAgreeProofInput {
+    int serial_no = 0; ///< of the operation; nothing is printed unless it is positive
+    int proof_type = kSignProof;
+    QString title;
+    QString client_name;
+    char id_kind = '\0';
+    QString id_no;
+    QString op_remark;
+    QString ta_name;
+    QString prod_name;
+    bool reset = true; ///< the proof data is cleared first
+};
+
 /// Prints the proof of an agreement after it was signed, corrected or cancelled. The data stays from one
 /// proof to the next; each proof sets what it has.
 class TAgreeProof : public TProof {
 public:
     using TProof::TProof;
 
-    void PrintAgreementProof(int serialNo, int proofType, const QString& title, const QString& clientName,
-                             char idKind, const QString& idNo, const QString& opRemark, const QString& taName,
-                             const QString& prodName, bool reset);
+    void PrintAgreementProof(const TAgreeProofInput& input);
     /// Reads the agreement from the counter; true when it was found.
     bool LoadAgreement(int serialNo, int initDate);
 

@@ -39,14 +39,19 @@ protected:
     /// Loads the first page of kIndividual's agreements.
     bool LoadFirstPage(char signStatus = ' ', const QString& subType = {})
     {
-        return list.Load({}, demo::kIndividual.id, demo::kIndividual.account, {}, {}, {}, ' ', 0, 0,
-                         signStatus, " ", {}, false, subType);
+        return list.Load({.client_id = demo::kIndividual.id,
+                          .fund_account = demo::kIndividual.account,
+                          .sign_status = signStatus,
+                          .position_str = " ",
+                          .agree_sub_type = subType});
     }
 
     bool LoadNextPage()
     {
-        return list.Load({}, demo::kIndividual.id, demo::kIndividual.account, {}, {}, {}, ' ', 0, 0, ' ',
-                         list.Position(), {}, true, {});
+        return list.Load({.client_id = demo::kIndividual.id,
+                          .fund_account = demo::kIndividual.account,
+                          .position_str = list.Position(),
+                          .next_page = true});
     }
 
     /// Further signed agreements of kIndividual's first account.

@@ -349,8 +349,16 @@ protected:
 
     void Print(int serialNo, int proofType = kEtfSignProof)
     {
-        proof.Print(serialNo, proofType, "ETF协议签署", demo::kIndividual.id, demo::kIndividual.name, '0',
-                    "990101198003150010", demo::kIndividual.account, "510050,!", "1", true);
+        proof.Print({.serial_no = serialNo,
+                     .proof_type = proofType,
+                     .title = "ETF协议签署",
+                     .client_id = demo::kIndividual.id,
+                     .client_name = demo::kIndividual.name,
+                     .id_kind = '0',
+                     .id_no = "990101198003150010",
+                     .fund_account = demo::kIndividual.account,
+                     .stock_codes = "510050,!",
+                     .exchange_type = "1"});
     }
 
     QString Variable(const QString& name) const

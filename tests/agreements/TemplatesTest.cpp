@@ -21,7 +21,7 @@ MATCHER_P(Matches, pattern, "")
 
 class Templates : public FormTest {
 protected:
-    Templates() { EXPECT_TRUE(list.LoadByFilter(" ", " ", " ", '\0', {}, 0, {})); }
+    Templates() { EXPECT_TRUE(list.LoadByFilter({.active_flag = '\0'})); }
 
     TAgreeModel& Listed(const QString& number)
     {
@@ -91,14 +91,14 @@ TEST_F(Templates, ListsInTheCountersOrderAndPassesTheFiltersThrough)
                                       "agree_sub_type S4="));
     EXPECT_EQ(query.Text("active_flag"), QString(QChar(0)));
 
-    ASSERT_TRUE(list.LoadByFilter("B22", " ", " ", '1', {}, 0, {}));
+    ASSERT_TRUE(list.LoadByFilter({.acct_exch_type = "B22", .active_flag = '1'}));
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.GetModel(0).prodta_no, "22");
 
-    ASSERT_TRUE(list.LoadByFilter("F01", " ", " ", ' ', {}, 0, {}));
+    ASSERT_TRUE(list.LoadByFilter({.acct_exch_type = "F01"}));
     EXPECT_TRUE(list.IsEmpty());
 
-    ASSERT_TRUE(list.LoadByFilter(" ", " ", " ", ' ', {}, 0, {}));
+    ASSERT_TRUE(list.LoadByFilter({}));
     counter.Fail(kQuery, Fault::CounterError);
     clerk.Expect(CounterProbe::kInjectedText).Dismiss();
     EXPECT_FALSE(list.LoadByModelNo(kWithFile));
@@ -124,7 +124,7 @@ TEST_F(Templates, FindsANumberOnlyAsItIsWritten)
 {
     counter.Sql("UPDATE agree_models SET agree_model_no = 'ab12' WHERE agree_model_no = :n",
                 {{"n", kInactive}});
-    ASSERT_TRUE(list.LoadByFilter(" ", " ", " ", ' ', {}, 0, {}));
+    ASSERT_TRUE(list.LoadByFilter({}));
     EXPECT_NE(list.FindByModelNo("ab12"), nullptr);
     EXPECT_EQ(list.FindByModelNo("AB12"), nullptr);
 }

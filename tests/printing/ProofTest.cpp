@@ -63,8 +63,13 @@ protected:
 
     void PrintSignProof(const QString& remark = "客户本人办理")
     {
-        proof.PrintAgreementProof(kSerialNo, kSignProof, "电子协议签署", demo::kIndividual.name, '0',
-                                  "990101198003150010", remark, "", "", true);
+        proof.PrintAgreementProof({.serial_no = kSerialNo,
+                                   .proof_type = kSignProof,
+                                   .title = "电子协议签署",
+                                   .client_name = demo::kIndividual.name,
+                                   .id_kind = '0',
+                                   .id_no = "990101198003150010",
+                                   .op_remark = remark});
     }
 
     QStringList Ratings()
@@ -310,8 +315,11 @@ TEST_F(Proofs, ATemplatesPrinterPrintsAndThePreviousOneIsSelectedAgainAfterAFail
     EXPECT_EQ(SelectedPrinter(), 0);
     EXPECT_EQ(GetYPrinter().GetState(), TYPrinter::kClosed);
 
-    proof.PrintAgreementProof(kSerialNo, kCancellationProof, "电子协议取消", "张明远", '0', "", "", "", "",
-                              true);
+    proof.PrintAgreementProof({.serial_no = kSerialNo,
+                               .proof_type = kCancellationProof,
+                               .title = "电子协议取消",
+                               .client_name = "张明远",
+                               .id_kind = '0'});
     EXPECT_EQ(SelectedPrinter(), 0);
     EXPECT_THAT(printers.opened, ElementsAre("凭条打印机", "PDF2"));
     EXPECT_THAT(RunProgram("pdftotext", {File("voucher.pdf"), "-"}), HasText("电子协议取消"));
@@ -352,8 +360,13 @@ TEST_F(Proofs, APortPrinterGetsItsCodesAndTheVoucher)
 
 TEST_F(Proofs, NoSerialNumberNoProof)
 {
-    proof.PrintAgreementProof(0, kSignProof, "电子协议签署", "张明远", '0', "", "", "", "", true);
-    proof.PrintAgreementProof(-1, kSignProof, "电子协议签署", "张明远", '0', "", "", "", "", true);
+    for (const int serialNo : {0, -1}) {
+        proof.PrintAgreementProof({.serial_no = serialNo,
+                                   .proof_type = kSignProof,
+                                   .title = "电子协议签署",
+                                   .client_name = "张明远",
+                                   .id_kind = '0'});
+    }
     EXPECT_THAT(counter.Requests(), IsEmpty());
 }
 
@@ -371,8 +384,12 @@ TEST_F(AgreementProof, ShowsWhatTheCounterRecorded)
         .Then([&] { shown = clerk.Find<QPlainTextEdit>("rtfShow")->toPlainText().split('\n'); })
         .Press("btnCancel");
     TAgreeProof proof(form);
-    proof.PrintAgreementProof(5001, kSignProof, "电子协议签署", "张明远", '0', "990101198003150010", "", "",
-                              "", true);
+    proof.PrintAgreementProof({.serial_no = 5001,
+                               .proof_type = kSignProof,
+                               .title = "电子协议签署",
+                               .client_name = "张明远",
+                               .id_kind = '0',
+                               .id_no = "990101198003150010"});
     EXPECT_EQ(counter.Last(148203).Text("serial_no"), "5001");
     EXPECT_THAT(shown, Contains(HasText("┃客户编号┃80001 ")));
     EXPECT_THAT(shown, Contains(HasText("┃有效期至┃20271210 ")));
