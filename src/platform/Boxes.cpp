@@ -57,6 +57,7 @@ void ShowColumnsWhole(QFileDialog& dialog)
     constexpr QSize kRoomy(760, 480);
     dialog.resize(dialog.size().expandedTo(kRoomy));
     if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
+        files->header()->setSectionResizeMode(0, QHeaderView::Stretch);
         for (int column = 1; column < files->header()->count(); ++column)
             files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
