@@ -136,8 +136,7 @@ bool OperRightCheck(TBusiForm& form)
 
 bool CheckMenuFunctions(TBusiForm& form)
 {
-    TVerificationState& state = Verification();
-    state.MenuFunctionList.clear();
+    QString menuFunctions;
     Request request(form, kMenuFunctions, kZoneHeader);
     request.Set("function_id", 0).Set("action_in", 0);
     if (request.Send({.showError = true, .timeout = 10000}) == 0) {
@@ -145,20 +144,20 @@ bool CheckMenuFunctions(TBusiForm& form)
         if (rows.IsEmpty())
             return true;
         for (const Row& row : rows)
-            state.MenuFunctionList += row.Text("function_id") + ":" + row.Text("function_name") + "\n\r";
+            menuFunctions += row.Text("function_id") + ":" + row.Text("function_name") + "\n\r";
     }
-    return form.ShowMessageBox("该菜单下存在未启用" + state.CrossBranchDisplayName +
-                                   "的功能,是否继续操作？\n\r" + state.MenuFunctionList,
+    return form.ShowMessageBox("该菜单下存在未启用" + Verification().CrossBranchDisplayName +
+                                   "的功能,是否继续操作？\n\r" + menuFunctions,
                                "警告",
                                box::kYesNo | box::kIconWarning | box::kDefaultSecond) == box::kAnswerYes;
 }
 
-bool HasTransBranchAgreement(TBusiForm& form)
+bool HasTransBranchAgreement(TBusiForm& form, const QString& clientId)
 {
     form.InitBusiFields();
-    form.SetFieldValue("client_id", Verification().AgreementClientId);
+    form.SetFieldValue("client_id", clientId);
     Request request(form, kClientAgreements, header::kStandard);
-    request.Str("client_id", 18, Verification().AgreementClientId);
+    request.Str("client_id", 18, clientId);
     if (request.Send({.showError = true, .timeout = 5000}) != 0)
         return false;
     for (const Row& row : form.Answer()) {
@@ -168,16 +167,16 @@ bool HasTransBranchAgreement(TBusiForm& form)
     return false;
 }
 
-bool CheckTransBranchAgreement(TBusiForm& form)
+bool CheckTransBranchAgreement(TBusiForm& form, const QString& clientId, bool agreementBlocks)
 {
     const IniFile settings(form.GetCommonInfo().AppDir + "Data\\zudodoz20.ini");
     if (!settings.Exists())
         return false;
     if (settings.ReadString("SUB_PUBLIC", "CLIENT_TRANSBRANCH_AGREEMENT_SIGNED", "1") != "1")
         return true;
-    if (HasTransBranchAgreement(form))
+    if (HasTransBranchAgreement(form, clientId))
         return true;
-    if (Verification().AgreementBlocks == '1') {
+    if (agreementBlocks) {
         MsgBox("该客户未签署《澜汇谷业务约定书》，不允许通办！", "警告", box::kIconWarning);
         return false;
     }
@@ -185,18 +184,17 @@ bool CheckTransBranchAgreement(TBusiForm& form)
                   box::kYesNo | box::kDefaultSecond) == box::kAnswerYes;
 }
 
-bool CheckClientPassword(TBusiForm& form, const QString& password)
+bool CheckClientPassword(TBusiForm& form, const TIdentityQuestion& question, const QString& password)
 {
     static constexpr FieldDef kHeader[] = {kOpBranchNo,   kOperatorNo, kUserType, kOpStation64,
                                            kOpEntrustWay, kFunctionId, kMenuId,   kBranchNo};
-    const TVerificationState& state = Verification();
     Request request(form, kCheckPassword, kHeader);
     request.Set("branch_no", form.GetCommonInfo().ClientBranchNo)
-        .Str("user_id", 18, state.VerifyClientId)
+        .Str("user_id", 18, question.VerifyClientId)
         .Str("op_station_name", 20, "")
-        .Str("fund_account", 18, state.VerifyFundAccount)
+        .Str("fund_account", 18, question.VerifyFundAccount)
         .Str("password", 15, password)
-        .Str("password_type", 1, CharText(state.PasswordKind));
+        .Str("password_type", 1, CharText(question.PasswordKind));
     return request.Send({.showError = true}) == 0;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class TBusiForm;
+struct TIdentityQuestion;
 
 // The counter's answers on which the cross-branch rules rest. Each asks through the form; the send path
 // shows the counter's errors.
@@ -27,12 +28,14 @@ bool OperRightCheck(TBusiForm& form);
 /// Asks the operator whether to go on when the menu holds functions not enabled across branches.
 bool CheckMenuFunctions(TBusiForm& form);
 
-/// The client signed the cross-branch agreement, or the branch does not require it, or the operator goes on.
-bool CheckTransBranchAgreement(TBusiForm& form);
-bool HasTransBranchAgreement(TBusiForm& form);
+/// The client signed the cross-branch agreement, or the branch does not require it, or the operator goes on
+/// where the branch lets the agreement not block.
+bool CheckTransBranchAgreement(TBusiForm& form, const QString& clientId, bool agreementBlocks);
+bool HasTransBranchAgreement(TBusiForm& form, const QString& clientId);
 
-/// Whether the counter accepts the client's password. Nothing of it is kept here.
-bool CheckClientPassword(TBusiForm& form, const QString& password);
+/// Whether the counter accepts the password for the client and fund account in question. Nothing of it is
+/// kept here.
+bool CheckClientPassword(TBusiForm& form, const TIdentityQuestion& question, const QString& password);
 
 bool HasProhibitMark(const QString& restriction);
 /// Whether the client's kind needs no photo, by `OrganScan` of the station.

@@ -56,6 +56,7 @@ struct CrossBranchCheck {
     TClientInfo client{form};
     TSysConfigList config{form};
     TVerificationState& state = Verification();
+    TIdentityQuestion question{.Mode = TVerificationMode::CrossBranch};
     QString fundAccount;
     int branch = 0;
 
@@ -69,15 +70,8 @@ struct CrossBranchCheck {
     /// Nothing that was proven for another client, or another menu, stands.
     void Start()
     {
-        state.OrganCode.clear();
-        state.BusinessLicence.clear();
         state.ResultMenuId = form.GetCommonInfo().MenuID;
-        state.VerifiedKind = ' ';
-        state.VerifiedPassword.clear();
-        state.Cancelled = false;
-        state.CardConfirmed = false;
-        state.PhotoCaptured = false;
-        state.PhotoOk = false;
+        state.Keep(TIdentityFound{});
     }
 
     bool FindAccount()
@@ -143,22 +137,20 @@ struct CrossBranchCheck {
 
     void SetMode()
     {
-        state.ForcePassword = '0';
-        config.GetCharConfig(kForcePasswordConfig, state.ForcePassword);
-        state.PasswordMenu = false;
-        state.CrossBranchMode = true;
-        state.PasswordBoxOn = true;
-        state.IsInstitution = false;
+        char forcePassword = '0';
+        config.GetCharConfig(kForcePasswordConfig, forcePassword);
+        question.ForcePassword = forcePassword == '1';
+        question.PasswordBoxOn = true;
 
         const TRCommonInfo info = form.GetCommonInfo();
         const int rightsBranch =
             info.ClientBranchNo != 0 || clientBranch == 0 ? info.ClientBranchNo : clientBranch;
-        state.PasswordKind = info.Functions.GetFunctionRight(functionNo, info.OperCode, rightsBranch);
-        if (state.ForcePassword == '1') {
-            state.PasswordKind = '2';
-        } else if (state.PasswordKind == '0') {
-            state.PasswordKind = '2';
-            state.PasswordBoxOn = false;
+        question.PasswordKind = info.Functions.GetFunctionRight(functionNo, info.OperCode, rightsBranch);
+        if (question.ForcePassword) {
+            question.PasswordKind = '2';
+        } else if (question.PasswordKind == '0') {
+            question.PasswordKind = '2';
+            question.PasswordBoxOn = false;
         }
     }
 
@@ -188,28 +180,27 @@ struct CrossBranchCheck {
             return Refuse("客户信息获取失败！");
         const bool institution = client.organ_flag == '1' || client.organ_flag == '3';
         if (!institution && client.id_kind != '0')
-            state.ForcePassword = '0';
+            question.ForcePassword = false;
         if (institution) {
-            state.IsInstitution = true;
+            question.IsInstitution = true;
             if (client.LoadOrganDetails(fundAccount, {}, true)) {
-                state.OrganCode = client.OrganInfo().organ_code;
-                state.BusinessLicence = client.OrganInfo().business_licence;
+                question.OrganCode = client.OrganInfo().organ_code;
+                question.BusinessLicence = client.OrganInfo().business_licence;
             }
         }
-        state.PhotoOk = DocumentScanNotRequired(dialog.OrganScan(), client.organ_flag);
-        state.AgreementClientId = client.client_id;
+        question.PhotoOk = DocumentScanNotRequired(dialog.OrganScan(), client.organ_flag);
         return true;
     }
 
     bool CheckAgreementAndMenu()
     {
-        state.AgreementBlocks = '0';
-        config.GetCharConfig(kAgreementBlocksConfig, state.AgreementBlocks);
-        if (!CheckTransBranchAgreement(form))
+        char agreementBlocks = '0';
+        config.GetCharConfig(kAgreementBlocksConfig, agreementBlocks);
+        if (!CheckTransBranchAgreement(form, client.client_id, agreementBlocks == '1'))
             return false;
-        const bool individual = !state.IsInstitution;
+        const bool individual = !question.IsInstitution;
         if (kPasswordMenus.contains(form.GetCommonInfo().MenuID)) {
-            state.PasswordMenu = true;
+            question.PasswordMenu = true;
             if (individual && client.id_kind != '0')
                 return Refuse("个人户非身份证开户，密码类菜单不允许" + Name() + "！", "提示",
                               box::kIconInformation);
@@ -243,24 +234,26 @@ struct CrossBranchCheck {
             return false;
         images->SetClient(cacheId1, cacheId2, form.GetCommonInfo().BranchNo, client.client_id);
         dialog.SetImages(std::move(images));
-        state.PhotoImageNo = state.IsInstitution ? "81" : "80";
+        question.PhotoImageNo = question.IsInstitution ? "81" : "80";
         return true;
     }
 
     /// Only OK can end a verification that holds.
     bool AskIdentity()
     {
-        state.VerifyClientId = client.client_id;
-        state.VerifyFundAccount = fundAccount;
-        dialog.SetClient({.client_id = client.client_id,
-                          .branch_no = client.branch_no,
-                          .id_no = client.id_kind == '0' ? IDNo15To18(client.id_no) : client.id_no,
-                          .full_name = client.full_name,
-                          .id_kind = client.id_kind,
-                          .id_enddate = client.id_enddate});
-        dialog.SetPasswordLabel();
+        question.VerifyClientId = client.client_id;
+        question.VerifyFundAccount = fundAccount;
+        question.Client = {.client_id = client.client_id,
+                           .branch_no = client.branch_no,
+                           .id_no = client.id_kind == '0' ? IDNo15To18(client.id_no) : client.id_no,
+                           .full_name = client.full_name,
+                           .id_kind = client.id_kind,
+                           .id_enddate = client.id_enddate};
+        dialog.Ask(question);
         const bool closedByOk = dialog.ShowModal();
-        return closedByOk && state.CheckState == '0' && state.PhotoOk;
+        const TIdentityFound& found = dialog.Found();
+        state.Keep(found);
+        return closedByOk && found.CheckState == TCheckState::Verified && found.PhotoOk;
     }
 };
 
@@ -413,36 +406,36 @@ void AskClientPassword(TBusiForm& form, int functionNo, const QString& clientNum
 {
     TVerificationState& state = Verification();
     const TRCommonInfo info = form.GetCommonInfo();
-    state.CrossBranchMode = false;
     const int rightsBranch = info.ClientBranchNo != 0 || branch == 0 ? info.ClientBranchNo : branch;
-    state.PasswordKind = info.Functions.GetFunctionRight(functionNo, info.OperCode, rightsBranch);
+    const char kind = info.Functions.GetFunctionRight(functionNo, info.OperCode, rightsBranch);
     if (info.MenuID != state.ResultMenuId)
         state.VerifiedKind = ' ';
 
     // What the cross-branch dialog of this menu verified need not be asked again.
-    if (state.PasswordKind != state.VerifiedKind) {
-        state.VerifiedPassword.clear();
-        state.CheckState = '1';
-        state.NoPasswordChoice = '1';
-        state.Cancelled = false;
-        if (state.PasswordKind == '0') {
-            state.CheckState = '2';
+    if (kind != state.VerifiedKind) {
+        TIdentityFound found{.VerifiedKind = state.VerifiedKind};
+        if (kind == '0') {
+            found.CheckState = TCheckState::NoPasswordRequired;
         } else {
-            state.VerifyClientId = clientNumber;
-            state.VerifyFundAccount = fundAccountText;
             TframeQPASS dialog(form);
             dialog.PreparePasswordPrompt();
+            dialog.Ask({.VerifyClientId = clientNumber,
+                        .VerifyFundAccount = fundAccountText,
+                        .PasswordKind = kind,
+                        .VerifiedKind = state.VerifiedKind});
             const QString prompt = info.MenuID == 142702 ? " " + promptText : QString();
-            dialog.setWindowTitle("请输资产账号" + fundAccountText + prompt + "的" +
-                                  PasswordKindText(state.PasswordKind) + ":  ");
-            if (!dialog.ShowModal() && !state.Cancelled)
-                state.Cancelled = true;
+            dialog.setWindowTitle("请输资产账号" + fundAccountText + prompt + "的" + PasswordKindText(kind) +
+                                  ":  ");
+            const bool accepted = dialog.ShowModal();
+            found = dialog.Found();
+            found.Cancelled = found.Cancelled || !accepted;
         }
+        state.Keep(found);
     }
     result = {.MenuId = state.ResultMenuId,
               .PasswordKind = state.VerifiedKind,
               .Password = state.VerifiedPassword,
-              .CheckState = state.CheckState,
-              .NoPasswordChoice = state.NoPasswordChoice,
+              .CheckState = static_cast<char>(state.CheckState),
+              .NoPasswordChoice = static_cast<char>(state.NoPasswordChoice),
               .Cancelled = state.Cancelled};
 }

@@ -12,7 +12,6 @@
 #include "verification/ClsIDCardReader.h"
 #include "verification/CrossBranchRules.h"
 #include "verification/ImgEdit.h"
-#include "verification/VerificationState.h"
 
 #include <QMouseEvent>
 
@@ -60,7 +59,6 @@ TframeQPASS::TframeQPASS(TBusiForm& form)
       reader_(std::make_unique<TTermBDevice>(form))
 {
     StandFixedInScreenCentre();
-    TVerificationState& state = Verification();
     const IniFile settings(form.GetCommonInfo().AppDir + "Data\\OpenAcctConfig_acct.ini");
     organScan_ = Trim(settings.ReadString("DefaulValue", "OrganScan", "11"));
     normFundAcctCommProc_ = Trim(settings.ReadString("DefaulValue", "IsNormFundAcctCommProc", "1")) == "1";
@@ -71,9 +69,6 @@ TframeQPASS::TframeQPASS(TBusiForm& form)
     TSysConfigList(form).GetIntConfig(kPasswordLengthConfig, length);
     hedPassword->SetMaxBytes(std::clamp(length, 1, kLongestPassword));
 
-    state.CheckState = '1';
-    state.NoPasswordChoice = '1';
-    SetPasswordLabel();
     hedPassword->Clear();
 
     tmrIDCard->setObjectName("tmrIDCard");
@@ -93,9 +88,11 @@ TframeQPASS::~TframeQPASS()
     SilenceComponents(this);
 }
 
-void TframeQPASS::SetPasswordLabel()
+void TframeQPASS::Ask(const TIdentityQuestion& question)
 {
-    if (const QString word = PasswordKindText(Verification().PasswordKind); !word.isEmpty())
+    question_ = question;
+    found_ = {.VerifiedKind = question.VerifiedKind, .PhotoOk = question.PhotoOk};
+    if (const QString word = PasswordKindText(question.PasswordKind); !word.isEmpty())
         lbPassword->setText(word + "：  ");
 }
 
@@ -140,20 +137,14 @@ void TframeQPASS::ShowCard(const TIdCard& card)
             QPixmap::fromImage(card.Photo).scaled(imgIDReadPhotoRead->size(), Qt::KeepAspectRatio));
 }
 
-bool TframeQPASS::IsIndividual() const
-{
-    return !Verification().IsInstitution;
-}
-
 bool TframeQPASS::PasswordOffered() const
 {
-    const TVerificationState& state = Verification();
-    return state.PasswordKind != '0' && state.PasswordBoxOn && !state.PasswordMenu;
+    return question_.PasswordKind != '0' && question_.PasswordBoxOn && !question_.PasswordMenu;
 }
 
 bool TframeQPASS::CardMatches(const TIdCard& card) const
 {
-    return !IsBlank(card.IdNo) && card.Name == client_.full_name && SameIdNumber(card.IdNo, client_.id_no);
+    return !IsBlank(card.IdNo) && card.Name == Client().full_name && SameIdNumber(card.IdNo, Client().id_no);
 }
 
 void TframeQPASS::ShowMessage(const QString& text, bool good)
@@ -162,24 +153,24 @@ void TframeQPASS::ShowMessage(const QString& text, bool good)
     lblCheck_Message->setText(text);
 }
 
-void TframeQPASS::JudgeCard(TVerificationState& state, const TIdCard& card, const QString& passed)
+void TframeQPASS::JudgeCard(const TIdCard& card, const QString& passed)
 {
     if (CardMatches(card)) {
-        const bool endDiffers = card.GetEndDate() != client_.id_enddate;
+        const bool endDiffers = card.GetEndDate() != Client().id_enddate;
         ShowMessage(endDiffers ? kEndDateDiffers : passed, !endDiffers);
-        state.CardConfirmed = true;
+        found_.CardConfirmed = true;
     } else if (compareCard_) {
         ShowMismatch(card);
-        state.CardConfirmed = false;
+        found_.CardConfirmed = false;
     } else {
-        state.CardConfirmed = true;
+        found_.CardConfirmed = true;
     }
 }
 
 void TframeQPASS::ShowMismatch(const TIdCard& card)
 {
-    const bool sameName = card.Name == client_.full_name;
-    const bool sameNumber = SameIdNumber(card.IdNo, client_.id_no);
+    const bool sameName = card.Name == Client().full_name;
+    const bool sameNumber = SameIdNumber(card.IdNo, Client().id_no);
     ShowMessage(sameName     ? "读卡身份证号与客户开户身份证号不一致！"
                 : sameNumber ? "读卡姓名与客户全称不一致！"
                              : "读卡姓名、身份证号与客户开户全称、身份证号不一致！",
@@ -188,23 +179,22 @@ void TframeQPASS::ShowMismatch(const TIdCard& card)
 
 void TframeQPASS::FillClientLabels()
 {
-    lblBranchName->setText(form_.GetDictionary().GetCaptionOfInt("branch_no", client_.branch_no));
-    lblClient_Id->setText(client_.client_id);
-    lblClientName->setText(client_.full_name);
+    lblBranchName->setText(form_.GetDictionary().GetCaptionOfInt("branch_no", Client().branch_no));
+    lblClient_Id->setText(Client().client_id);
+    lblClientName->setText(Client().full_name);
     imgClientTmpRead->setVisible(true);
 }
 
 void TframeQPASS::LoadPhoto()
 {
-    TVerificationState& state = Verification();
     // A photo taken here stands until it is registered: the archive's own must not replace it.
-    if (!images_ || state.PhotoCaptured)
+    if (!images_ || found_.PhotoCaptured)
         return;
-    images_->LoadClientImages(state.PhotoImageNo);
-    const TOpenScan* photo = images_->FindByImageNo(state.PhotoImageNo);
+    images_->LoadClientImages(question_.PhotoImageNo);
+    const TOpenScan* photo = images_->FindByImageNo(question_.PhotoImageNo);
     if (photo && photo->Downloaded) {
-        state.PhotoOk = true;
-        images_->ShowImage(state.PhotoImageNo, imgClientTmpRead, imgdt1.get());
+        found_.PhotoOk = true;
+        images_->ShowImage(question_.PhotoImageNo, imgClientTmpRead, imgdt1.get());
     }
 }
 
@@ -223,38 +213,41 @@ void TframeQPASS::HideWayChoice()
     lbl4->hide();
 }
 
-void TframeQPASS::ShowReadCard(TVerificationState& state, const TIdCard& card)
+void TframeQPASS::ShowReadCard(const TIdCard& card)
 {
-    JudgeCard(state, card, "身份信息校验通过");
+    JudgeCard(card, "身份信息校验通过");
     HideWayChoice();
-    const bool offered = state.ForcePassword == '1' ? !state.PasswordMenu : PasswordOffered();
+    const bool offered = question_.ForcePassword ? !question_.PasswordMenu : PasswordOffered();
     SetPasswordBox(offered, offered);
-    if (!offered && CardMatches(card)) {
-        FillClientLabels();
-        state.VerifiedKind = '0';
-        state.CheckState = '0';
-    }
+    if (!offered && CardMatches(card))
+        CardProves();
+}
+
+void TframeQPASS::CardProves()
+{
+    FillClientLabels();
+    found_.VerifiedKind = '0';
+    found_.CheckState = TCheckState::Verified;
 }
 
 void TframeQPASS::FormShow()
 {
     for (QLabel* label : {lblBranchName, lblClient_Id, lblClientName, lblId_No})
         label->clear();
-    TVerificationState& state = Verification();
-    if (!state.CrossBranchMode) {
+    if (!CrossBranch()) {
         hedPassword->setFocus();
         return;
     }
 
     const TIdCard& card = reader_->card;
-    if (IsIndividual() && client_.id_kind == '0') {
+    if (IsIndividual() && Client().id_kind == '0') {
         if (Trim(card.IdNo).size() == 18) {
-            ShowReadCard(state, card);
-        } else if (state.ForcePassword == '1') {
+            ShowReadCard(card);
+        } else if (question_.ForcePassword) {
             HideWayChoice();
             SetPasswordBox(true, true);
             ShowMessage(kSwipeCard, false);
-            state.CardConfirmed = false;
+            found_.CardConfirmed = false;
             tmrIDCard->start();
         } else {
             hcmbjudgetype->SetItems({kWayPassword, kWayCard});
@@ -262,7 +255,7 @@ void TframeQPASS::FormShow()
             hedidno->hide();
             lbl4->hide();
         }
-        if (state.PasswordMenu)
+        if (question_.PasswordMenu)
             SetPasswordBox(false, false);
     } else if (IsIndividual()) {
         hcmbjudgetype->SetItems({kWayPassword});
@@ -275,7 +268,7 @@ void TframeQPASS::FormShow()
 
     // A password menu asks no password: an individual proves by card, and the reader polls even where the ID
     // edit brought another's.
-    if (state.PasswordMenu) {
+    if (question_.PasswordMenu) {
         hcmbjudgetype->removeItem(0);
         if (IsIndividual()) {
             hcmbjudgetype->Choose("1");
@@ -297,7 +290,6 @@ void TframeQPASS::FormShow()
 
 void TframeQPASS::hcmbjudgetypeChange()
 {
-    TVerificationState& state = Verification();
     if (hcmbjudgetype->currentText() == kWayPassword) {
         tmrIDCard->stop();
         hedPassword->setEnabled(true);
@@ -310,7 +302,7 @@ void TframeQPASS::hcmbjudgetypeChange()
         tmrIDCard->start();
         hedidno->setEnabled(false);
         ShowMessage(kSwipeCard, false);
-        state.CardConfirmed = false;
+        found_.CardConfirmed = false;
     } else {
         hedidno->setEnabled(true);
         hedidno->setFocus();
@@ -320,30 +312,29 @@ void TframeQPASS::hcmbjudgetypeChange()
 
 bool TframeQPASS::hedPasswordValidate()
 {
-    TVerificationState& state = Verification();
     // A refused password leaves what was verified before as it was.
-    const char verifiedBefore = std::exchange(state.VerifiedKind, '0');
-    if (state.CrossBranchMode && IsIndividual() &&
-        (state.ForcePassword == '1' || hcmbjudgetype->currentText() == kWayCard) && !state.CardConfirmed) {
+    const char verifiedBefore = std::exchange(found_.VerifiedKind, '0');
+    if (CrossBranch() && IsIndividual() &&
+        (question_.ForcePassword || hcmbjudgetype->currentText() == kWayCard) && !found_.CardConfirmed) {
         MsgBox(lblCheck_Message->text(), "警告", box::kIconWarning);
         hedPassword->Clear();
-        state.VerifiedKind = verifiedBefore;
+        found_.VerifiedKind = verifiedBefore;
         return false;
     }
 
     const bool verified = VerifyPassword(kEditPasswordMenus.contains(form_.GetCommonInfo().MenuID));
     if (!verified) {
         hedPassword->Clear();
-        state.VerifiedKind = verifiedBefore;
+        found_.VerifiedKind = verifiedBefore;
         return false;
     }
-    if (state.CrossBranchMode) {
+    if (CrossBranch()) {
         FillClientLabels();
-        lblId_No->setText(client_.id_no);
+        lblId_No->setText(Client().id_no);
         LoadPhoto();
-        state.VerifiedKind = state.PasswordKind;
+        found_.VerifiedKind = question_.PasswordKind;
         // The no-password right lets the operator go on, but proves nothing.
-        if (state.CheckState == '0')
+        if (found_.CheckState == TCheckState::Verified)
             ShowMessage("密码校验通过！", true);
         return true;
     }
@@ -353,61 +344,59 @@ bool TframeQPASS::hedPasswordValidate()
 
 bool TframeQPASS::VerifyPassword(bool editForm)
 {
-    TVerificationState& state = Verification();
     QString password;
     if (editForm) {
         password = hedPassword->GetAsPassword();
     } else {
-        if (!fund_->QueryByInput('1', "1", "", state.VerifyFundAccount, true))
+        if (!fund_->QueryByInput('1', "1", "", question_.VerifyFundAccount, true))
             return false;
         password = GetPasswordText(fund_->SysnodeVersion(), *hedPassword);
     }
-    if (CheckClientPassword(form_, password)) {
-        state.CheckState = '0';
-        state.VerifiedPassword =
-            (editForm ? hedPassword->text() : password).left(TVerificationState::kMaxPasswordLength);
+    if (CheckClientPassword(form_, question_, password)) {
+        found_.CheckState = TCheckState::Verified;
+        found_.VerifiedPassword =
+            (editForm ? hedPassword->text() : password).left(TIdentityFound::kMaxPasswordLength);
         return true;
     }
     if (!OperRightCheck(form_))
         return false;
     const bool use = ConfirmationDialog("您有无密码操作权限，要使用吗?");
-    state.NoPasswordChoice = use ? '0' : '1';
+    found_.NoPasswordChoice = use ? TNoPasswordChoice::Used : TNoPasswordChoice::NotUsed;
     // Across branches, declining the right leaves the client unproven.
-    return use || !state.CrossBranchMode;
+    return use || !CrossBranch();
 }
 
 bool TframeQPASS::CheckDocument(bool fromOk)
 {
-    TVerificationState& state = Verification();
     const QString way = hcmbjudgetype->currentText();
     const QString typed = hedidno->text();
     const QString name = hcmbjudgetype->Name();
     bool typeOk = false;
     bool numberOk = false;
     if (way == kInstitutionWays[1]) {
-        typeOk = client_.id_kind == 'P' || !IsBlank(state.OrganCode);
-        numberOk = (client_.id_kind == 'P' && SameNumber(typed, client_.id_no)) ||
-                   SameNumber(typed, state.OrganCode);
+        typeOk = Client().id_kind == 'P' || !IsBlank(question_.OrganCode);
+        numberOk = (Client().id_kind == 'P' && SameNumber(typed, Client().id_no)) ||
+                   SameNumber(typed, question_.OrganCode);
     } else if (way == kInstitutionWays[2]) {
-        typeOk = client_.id_kind == '2' || !IsBlank(state.BusinessLicence);
-        numberOk = (client_.id_kind == '2' && SameNumber(typed, client_.id_no)) ||
-                   SameNumber(typed, state.BusinessLicence);
+        typeOk = Client().id_kind == '2' || !IsBlank(question_.BusinessLicence);
+        numberOk = (Client().id_kind == '2' && SameNumber(typed, Client().id_no)) ||
+                   SameNumber(typed, question_.BusinessLicence);
     } else if (way == kInstitutionWays[3]) {
-        typeOk = client_.id_kind == 'T';
-        numberOk = SameNumber(typed, client_.id_no);
+        typeOk = Client().id_kind == 'T';
+        numberOk = SameNumber(typed, Client().id_no);
     } else {
         if (!fromOk)
             MsgBox("个人暂不支持非二代身份证校验！", "警告", box::kIconWarning);
         return false;
     }
     if (typeOk && numberOk) {
-        state.CheckState = '0';
+        found_.CheckState = TCheckState::Verified;
         return true;
     }
     MsgBox(name + (typeOk ? "校验失败：输入的证件代码与系统内客户的证件号不一致"
                           : "校验失败：选择的证件类型与系统内客户的证件类型不一致"),
            "警告", box::kIconWarning);
-    state.CheckState = '1';
+    found_.CheckState = TCheckState::NotVerified;
     hedidno->Clear();
     hedidno->setFocus();
     return false;
@@ -415,10 +404,9 @@ bool TframeQPASS::CheckDocument(bool fromOk)
 
 bool TframeQPASS::hedidnoValidate()
 {
-    TVerificationState& state = Verification();
-    if (state.IsInstitution)
+    if (question_.IsInstitution)
         CheckDocument(false);
-    if (state.CheckState != '0')
+    if (found_.CheckState != TCheckState::Verified)
         return false;
     FillClientLabels();
     return true;
@@ -426,83 +414,80 @@ bool TframeQPASS::hedidnoValidate()
 
 bool TframeQPASS::CheckCardOnOk()
 {
-    TVerificationState& state = Verification();
     const TIdCard& card = reader_->card;
     if (IsBlank(card.IdNo)) {
         MsgBox(kSwipeCard, "警告", box::kOk);
         return false;
     }
-    if (client_.id_kind == '0' && CardMatches(card)) {
-        state.CheckState = '0';
-        if (card.GetEndDate() != client_.id_enddate)
+    if (Client().id_kind == '0' && CardMatches(card)) {
+        found_.CheckState = TCheckState::Verified;
+        if (card.GetEndDate() != Client().id_enddate)
             MsgBox(kEndDateDiffers, "警告", box::kOk);
         return true;
     }
-    if (!state.CardConfirmed) {
+    if (!found_.CardConfirmed) {
         MsgBox(lblCheck_Message->text(), "警告", box::kOk);
-        state.CheckState = '1';
+        found_.CheckState = TCheckState::NotVerified;
         return false;
     }
     if (compareCard_) {
         QString reasons;
-        if (card.Name != client_.full_name)
+        if (card.Name != Client().full_name)
             reasons += "读卡姓名与客户全称不一致;";
-        if (!SameIdNumber(card.IdNo, client_.id_no))
+        if (!SameIdNumber(card.IdNo, Client().id_no))
             reasons += "读卡身份证号与客户开户身份证号不一致;";
         MsgBox("二代身份证校验失败:" + reasons, "警告", box::kOk);
-        state.CheckState = '1';
+        found_.CheckState = TCheckState::NotVerified;
         return false;
     }
-    state.CheckState = '0';
+    found_.CheckState = TCheckState::Verified;
     return true;
 }
 
 void TframeQPASS::btnOkClick()
 {
-    TVerificationState& state = Verification();
     btnOk->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { btnOk->setEnabled(true); });
 
-    if (state.IsInstitution) {
-        if (hcmbjudgetype->currentText() != kWayPassword && !CheckDocument(true) && !state.CrossBranchMode)
+    if (question_.IsInstitution) {
+        if (hcmbjudgetype->currentText() != kWayPassword && !CheckDocument(true) && !CrossBranch())
             return accept();
-    } else if ((state.ForcePassword == '1' && state.CrossBranchMode) ||
-               hcmbjudgetype->currentText() == kWayCard) {
+    } else if ((question_.ForcePassword && CrossBranch()) || hcmbjudgetype->currentText() == kWayCard) {
         if (!CheckCardOnOk())
             return;
         // Where the card and the password are both required, the card alone does not do.
-        if (state.ForcePassword == '1' && state.CrossBranchMode && !state.PasswordMenu &&
-            state.VerifiedKind != state.PasswordKind) {
+        if (question_.ForcePassword && CrossBranch() && !question_.PasswordMenu &&
+            found_.VerifiedKind != question_.PasswordKind) {
             hedPassword->setFocus();
             return;
         }
-    } else if (!state.CrossBranchMode) {
+    } else if (!CrossBranch()) {
         return accept();
     }
 
-    if (!state.CrossBranchMode)
+    if (!CrossBranch())
         return accept();
-    if (!state.PhotoOk) {
+    if (!found_.PhotoOk) {
         MsgBox("客户头像校验失败，请双击拍照采集！", "警告", box::kOk);
         btnOk->setEnabled(true);
         btnOk->setFocus();
         return;
     }
-    if (state.CheckState != '0')
+    if (found_.CheckState != TCheckState::Verified)
         return;
-    if (state.PhotoCaptured) {
-        TOpenScan* photo = images_ ? images_->FindByImageNo(state.PhotoImageNo) : nullptr;
+    if (found_.PhotoCaptured) {
+        TOpenScan* photo = images_ ? images_->FindByImageNo(question_.PhotoImageNo) : nullptr;
         if (!photo || !photo->SaveScanRecord())
             return;
         photo->SetScanned(true);
-        state.PhotoCaptured = false;
+        found_.PhotoCaptured = false;
     }
     accept();
 }
 
 void TframeQPASS::btnCancelClick()
 {
-    Verification().Cancelled = true;
+    found_.Cancelled = true;
     reject();
 }
 
@@ -515,43 +500,38 @@ void TframeQPASS::tmrIDCardTimer()
     tmrIDCard->stop();
     const auto resume = qScopeGuard([this] {
         polling_ = false;
-        if (!Verification().CardConfirmed || !CardMatches(reader_->card))
+        if (!found_.CardConfirmed || !CardMatches(reader_->card))
             tmrIDCard->start();
     });
-    TVerificationState& state = Verification();
-    if (!reader_->Authenticate() || !reader_->ReadCard(client_.client_id))
+    if (!reader_->Authenticate() || !reader_->ReadCard(Client().client_id))
         return;
 
     const TIdCard& card = reader_->card;
     ShowCard(card);
     ShowMessage("读卡器信息获取成功！", true);
-    if (CardMatches(card) && !PasswordOffered()) {
-        FillClientLabels();
-        state.VerifiedKind = '0';
-        state.CheckState = '0';
-    }
-    JudgeCard(state, card, "身份信息校验通过！");
-    if (state.CardConfirmed)
+    if (CardMatches(card) && !PasswordOffered())
+        CardProves();
+    JudgeCard(card, "身份信息校验通过！");
+    if (found_.CardConfirmed)
         LoadPhoto();
-    if (state.PasswordKind == '0')
+    if (question_.PasswordKind == '0')
         btnOk->setFocus();
 }
 
 void TframeQPASS::imgClientTmpReadDblClick()
 {
-    TVerificationState& state = Verification();
-    if (state.CheckState != '0' && compareCard_) {
+    if (found_.CheckState != TCheckState::Verified && compareCard_) {
         MsgBox("客户身份验证未通过，不允许采集头像！", "警告", box::kOk);
         return;
     }
     // A failed capture keeps the photo that an earlier one took.
-    if (!images_ || !images_->ScanImage(state.PhotoImageNo, TOpenScanList::kVerificationScan) ||
-        !images_->IsScanned(state.PhotoImageNo))
+    if (!images_ || !images_->ScanImage(question_.PhotoImageNo, TOpenScanList::kVerificationScan) ||
+        !images_->IsScanned(question_.PhotoImageNo))
         return;
-    images_->ShowImage(state.PhotoImageNo, imgClientTmpRead, imgdt1.get());
-    state.PhotoCaptured = true;
-    state.PhotoOk = true;
-    state.CheckState = '0';
+    images_->ShowImage(question_.PhotoImageNo, imgClientTmpRead, imgdt1.get());
+    found_.PhotoCaptured = true;
+    found_.PhotoOk = true;
+    found_.CheckState = TCheckState::Verified;
 }
 
 bool TframeQPASS::eventFilter(QObject* watched, QEvent* event)

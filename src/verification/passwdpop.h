@@ -4,6 +4,7 @@
 #include "controls/ComboBox.h"
 #include "controls/Dialog.h"
 #include "controls/Edit.h"
+#include "verification/VerificationState.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -17,34 +18,23 @@ class TImgEdit;
 class TOpenScanList;
 class TTermBDevice;
 struct TIdCard;
-struct TVerificationState;
-
-/// The client as the counter knows it, handed to the identity dialog.
-struct TVerifiedClient {
-    QString client_id;
-    int branch_no = 0;
-    QString id_no; ///< 18 digits for a resident identity card
-    QString full_name;
-    char id_kind = '\0';
-    int id_enddate = 0;
-};
 
 /// "客户身份验证": the operator proves the client's identity, by password, identity card or institution
-/// document, in the mode that the shared verification state names; or, as a compact prompt, asks one
-/// password. What counts as proof is decided by the state it leaves, not by how the dialog closed.
+/// document; or, as a compact prompt, asks one password. What counts as proof is decided by what the dialog
+/// found, not by how it closed.
 class TframeQPASS : public TDialog {
 public:
     explicit TframeQPASS(TBusiForm& form);
     ~TframeQPASS() override;
 
     void PreparePasswordPrompt();
-    void SetClient(const TVerifiedClient& client) { client_ = client; }
+    /// What the dialog is to prove, before it is shown.
+    void Ask(const TIdentityQuestion& question);
+    const TIdentityFound& Found() const { return found_; }
     /// Takes over the image list that holds the client's photo.
     void SetImages(std::unique_ptr<TOpenScanList> images);
     /// Shows a card that was read before the dialog.
     void ShowCard(const TIdCard& card);
-    /// "交易密码：  " and the like for the state's password kind.
-    void SetPasswordLabel();
 
     TTermBDevice& Reader() { return *reader_; }
     TFund& Fund() { return *fund_; }
@@ -56,13 +46,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool IsIndividual() const;
+    const TVerifiedClient& Client() const { return question_.Client; }
+    bool IsIndividual() const { return !question_.IsInstitution; }
+    bool CrossBranch() const { return question_.Mode == TVerificationMode::CrossBranch; }
     bool PasswordOffered() const;
     bool CardMatches(const TIdCard& card) const;
     void ShowMessage(const QString& text, bool good);
     /// Confirms the card when it is the client's, saying `passed`, or when cards are not compared; shows what
     /// differs otherwise.
-    void JudgeCard(TVerificationState& state, const TIdCard& card, const QString& passed);
+    void JudgeCard(const TIdCard& card, const QString& passed);
     void ShowMismatch(const TIdCard& card);
     void FillClientLabels();
     void LoadPhoto();
@@ -70,7 +62,9 @@ private:
     /// Hides the choice of way and the ID number: the card or the password decides.
     void HideWayChoice();
     /// A resident card in the reader: compared with the client's, and whether a password is asked as well.
-    void ShowReadCard(TVerificationState& state, const TIdCard& card);
+    void ShowReadCard(const TIdCard& card);
+    /// The card proves the client where no password is asked besides.
+    void CardProves();
 
     void hcmbjudgetypeChange();
     bool hedPasswordValidate();
@@ -118,7 +112,8 @@ private:
     std::unique_ptr<TTermBDevice> reader_;
     std::unique_ptr<TOpenScanList> images_;
     std::unique_ptr<TImgEdit> imgdt1;
-    TVerifiedClient client_;
+    TIdentityQuestion question_;
+    TIdentityFound found_;
     QString organScan_;
     bool compareCard_ = true;
     bool normFundAcctCommProc_ = true;

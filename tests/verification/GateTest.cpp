@@ -5,7 +5,9 @@
 #include "verification/ClsIDCardReader.h"
 #include "verification/VerificationGate.h"
 #include "verification/VerificationState.h"
+#include "verification/passwdpop.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QTest>
 
@@ -45,6 +47,16 @@ protected:
         return counter.Column("SELECT client_id || ':' || image_no FROM scan_records");
     }
 
+    /// What the identity dialog on the screen has found so far.
+    static const TIdentityFound& Found()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (const auto* dialog = dynamic_cast<TframeQPASS*>(window); dialog && dialog->isVisible())
+                return dialog->Found();
+        }
+        throw std::runtime_error("no identity dialog on the screen");
+    }
+
     TFund fund{form};
 };
 
@@ -64,11 +76,11 @@ TEST_F(Gate, TheVisitorsPasswordAndArchivedPhotoProveHerAndOnlyOkEndsTheCheck)
         })
         .Then([&] { clerk.Choose("hcmbjudgetype", "0"); })
         .Enter("hedPassword", "654321")
-        .Then([&] { EXPECT_EQ(Verification().CheckState, '1'); })
+        .Then([&] { EXPECT_EQ(Found().CheckState, TCheckState::NotVerified); })
         .Enter("hedPassword", demo::kPassword)
         .Then([&] {
             EXPECT_EQ(clerk.Text("lblClientName"), demo::kVisitor.name);
-            EXPECT_TRUE(Verification().PhotoOk);
+            EXPECT_TRUE(Found().PhotoOk);
         })
         .Press("btnOk");
     // A wrong password: the counter refuses it, the operator may go on without one, and declines.
@@ -106,7 +118,7 @@ TEST_F(Gate, DecliningTheNoPasswordRightAcrossBranchesProvesNothing)
     clerk.Expect(kDialog)
         .Then([&] { clerk.Choose("hcmbjudgetype", "0"); })
         .Enter("hedPassword", "000000")
-        .Then([&] { EXPECT_EQ(Verification().VerifiedKind, ' '); })
+        .Then([&] { EXPECT_EQ(Found().VerifiedKind, ' '); })
         .Press("btnOk")
         .Press("btnCancel");
     clerk.Expect("客户密码错误").Dismiss();
@@ -126,9 +138,9 @@ TEST_F(Gate, NothingProvenForOneClientServesTheNext)
 
     clerk.Expect(kDialog)
         .Then([&] {
-            EXPECT_EQ(Verification().VerifiedPassword, "");
-            EXPECT_FALSE(Verification().CardConfirmed);
-            EXPECT_EQ(Verification().CheckState, '1');
+            EXPECT_EQ(Found().VerifiedPassword, "");
+            EXPECT_FALSE(Found().CardConfirmed);
+            EXPECT_EQ(Found().CheckState, TCheckState::NotVerified);
         })
         .Press("btnOk")
         .Press("btnCancel");
@@ -161,7 +173,7 @@ TEST_F(Gate, TheCardOfTheClientProvesHerAndTheReaderFilesIt)
     clerk.Expect(kDialog)
         .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
         .Then([&] {
-            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+            clerk.WaitUntil([&] { return Found().CardConfirmed; });
             EXPECT_EQ(clerk.Text("lblIdName"), demo::kVisitor.name);
             EXPECT_EQ(clerk.Text("lblEnd"), "2040.01.01");
         })
@@ -257,7 +269,7 @@ TEST_F(Gate, WhereCardAndPasswordAreForcedTheCardAloneDoesNotDo)
     clerk.Expect(kDialog)
         .Then([&] {
             EXPECT_FALSE(clerk.Find("hcmbjudgetype")->isVisible());
-            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+            clerk.WaitUntil([&] { return Found().CardConfirmed; });
         })
         .Press("btnOk")
         .Then([&] { EXPECT_EQ(clerk.Focused(), "hedPassword"); })
@@ -274,7 +286,7 @@ TEST_F(Gate, ABlankDocumentNumberNeverMatchesABlankOneOnFile)
     clerk.Expect(kDialog)
         .Then([&] { clerk.Choose("hcmbjudgetype", "2"); })
         .Press("btnOk")
-        .Then([&] { EXPECT_EQ(Verification().CheckState, '1'); })
+        .Then([&] { EXPECT_EQ(Found().CheckState, TCheckState::NotVerified); })
         .Press("btnCancel");
     clerk.Expect("营业执照校验失败：输入的证件代码与系统内客户的证件号不一致").Dismiss();
     clerk.Expect("客户头像校验失败，请双击拍照采集！").Dismiss();
@@ -304,7 +316,7 @@ TEST_F(Gate, APhotoCapturedInACancelledDialogIsNeverRegistered)
         .Then([&] {
             clerk.Find("imgClientTmpRead")->setFocus();
             clerk.Key(Qt::Key_Space);
-            EXPECT_TRUE(Verification().PhotoCaptured);
+            EXPECT_TRUE(Found().PhotoCaptured);
         })
         .Press("btnCancel");
     EXPECT_FALSE(Check(demo::kVisitor));
@@ -489,7 +501,7 @@ TEST_F(Gate, ARenewedCardProvesTheClientAndSaysTheEndDateDiffers)
     clerk.Expect(kDialog)
         .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
         .Then([&] {
-            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+            clerk.WaitUntil([&] { return Found().CardConfirmed; });
             EXPECT_EQ(clerk.Text("lblCheck_Message"), "读卡身份证有效期与客户开户身份证有效期不一致！");
             clerk.Screenshot("identity-dialog-card");
         })
@@ -559,7 +571,7 @@ TEST_F(Gate, UnderTheMenuForAChangedCardAnyCardWillDoAndAPhotoProves)
         .Then([&] { clerk.Choose("hcmbjudgetype", "1"); })
         .Then([&] {
             clerk.WaitUntil([&] { return clerk.Text("lblIdName") == "陈默"; });
-            EXPECT_TRUE(Verification().CardConfirmed);
+            EXPECT_TRUE(Found().CardConfirmed);
             EXPECT_EQ(clerk.Text("lblCheck_Message"), "读卡器信息获取成功！");
         })
         .Then([&] { clerk.DoubleClick("imgClientTmpRead"); })
@@ -628,7 +640,7 @@ TEST_F(Gate, UnderAPasswordMenuTheReaderMayCorrectAWrongCardFromTheIdEdit)
             EXPECT_EQ(clerk.Text("lblCheck_Message"), "读卡姓名、身份证号与客户开户全称、身份证号不一致！");
             EXPECT_FALSE(clerk.Find("hedPassword")->isVisible());
             LayCard(demo::kVisitorCard);
-            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+            clerk.WaitUntil([&] { return Found().CardConfirmed; });
         })
         .Press("btnOk");
     EXPECT_TRUE(CheckClientBusiness(menuForm, &edit, kSign, nullptr, demo::kVisitor.account, 0));
@@ -663,7 +675,7 @@ TEST_F(Gate, ACardLeftOnTheReaderIsFiledOnceAndTheNextCardAsWell)
             QTest::qWait(2500);
             EXPECT_EQ(counter.Requests(143053).size(), 1);
             LayCard(demo::kVisitorCard);
-            clerk.WaitUntil([&] { return Verification().CardConfirmed; });
+            clerk.WaitUntil([&] { return Found().CardConfirmed; });
         })
         .Press("btnOk");
     EXPECT_TRUE(Check(demo::kVisitor));
@@ -793,12 +805,12 @@ TEST_F(Gate, APhotoCannotBeCapturedBeforeTheClientIsProven)
 {
     clerk.Expect(kDialog)
         .Then([&] { clerk.DoubleClick("imgClientTmpRead"); })
+        .Then([&] { EXPECT_FALSE(Found().PhotoCaptured); })
         .Press("btnOk")
         .Press("btnCancel");
     clerk.Expect("客户身份验证未通过，不允许采集头像！").Dismiss();
     clerk.Expect(kPhotoRefused).Dismiss();
     EXPECT_FALSE(Check(demo::kVisitor));
-    EXPECT_FALSE(Verification().PhotoCaptured);
     EXPECT_THAT(ScanRecords(), IsEmpty());
 }
 
