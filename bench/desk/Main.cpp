@@ -5,10 +5,10 @@
 #include "agreements/ClsAgree.h"
 #include "contract/Exports.h"
 #include "controls/ComboBox.h"
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
 #include "host/BusiForm.h"
 #include "host/UFileMgr.h"
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
 #include "standin/desktop/Desktop.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // each several times while the file is in the page cache, and compares the median times without the start of
 // either program. Fails when the two read different cells or ours is too slow.
 
-#include "platform/Workbook.h"
+#include "formats/Workbook.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,13 +4,13 @@
 #include "data/AssetFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
 #include "controls/ListView.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 #include "verification/VerificationGate.h"
 
 namespace {

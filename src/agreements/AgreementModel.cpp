@@ -6,11 +6,11 @@
 #include "data/ClsExchOf.h"
 #include "data/ClsFund.h"
 #include "data/ClsProdArg.h"
+#include "formats/Text.h"
 #include "host/Tools.h"
 #include "host/waitquery.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
-#include "platform/Text.h"
 
 #include <QCursor>
 #include <QMenu>

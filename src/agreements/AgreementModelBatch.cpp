@@ -6,16 +6,16 @@
 #include "data/AssetFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
+#include "formats/Gbk.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
+#include "formats/Workbook.h"
 #include "host/AgreementFlow.h"
 #include "host/BusiForm.h"
 #include "host/ListExport.h"
 #include "host/waitquery.h"
 #include "platform/Boxes.h"
-#include "platform/Gbk.h"
 #include "platform/Guard.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
-#include "platform/Workbook.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,11 +4,11 @@
 #include "data/ClsProdArg.h"
 #include "data/ClsStkHolder.h"
 #include "data/clsSecumAcct.h"
+#include "formats/Text.h"
 #include "host/AgreementFunc.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
-#include "platform/Text.h"
 #include "printing/AgreeProof.h"
 
 #include <cstring>

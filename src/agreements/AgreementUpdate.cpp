@@ -3,11 +3,11 @@
 #include "agreements/AgreeModelUpdate.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
+#include "formats/Text.h"
 #include "host/AgreementFunc.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
-#include "platform/Text.h"
 #include "printing/AgreeProof.h"
 
 namespace {

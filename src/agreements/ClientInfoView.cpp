@@ -1,9 +1,9 @@
 #include "agreements/ClientInfoView.h"
 
+#include "formats/Errors.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
-#include "platform/Errors.h"
 #include "platform/Guard.h"
-#include "platform/Text.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,14 +1,14 @@
 #include "agreements/ClsAgree.h"
 
 #include "data/ClsSysConfig.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "host/AgreementFlow.h"
 #include "host/BusiForm.h"
 #include "host/Filemd5.h"
 #include "host/Tools.h"
 #include "host/UFileMgr.h"
 #include "platform/Boxes.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "agreements/ClsEtfCode.h"
 
 #include "data/ClsSysarg.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
-#include "platform/Text.h"
 
 namespace {
 

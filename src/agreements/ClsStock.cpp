@@ -1,7 +1,7 @@
 #include "agreements/ClsStock.h"
 
+#include "formats/Text.h"
 #include "host/BusiForm.h"
-#include "platform/Text.h"
 
 namespace {
 

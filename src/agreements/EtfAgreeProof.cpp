@@ -1,8 +1,8 @@
 #include "agreements/EtfAgreeProof.h"
 
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
-#include "platform/Text.h"
 #include "printing/AgreeProof.h"
 #include "printing/Autoprt.h"
 #include "printing/ProofVariables.h"

@@ -1,6 +1,6 @@
 #include "controls/Animation.h"
 
-#include "platform/Paths.h"
+#include "formats/Paths.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "controls/ComboBox.h"
 
-#include "platform/Text.h"
+#include "formats/Text.h"
 
 #include <QKeyEvent>
 #include <QStyleOption>

@@ -1,7 +1,7 @@
 #include "controls/Edit.h"
 
-#include "platform/Gbk.h"
-#include "platform/Text.h"
+#include "formats/Gbk.h"
+#include "formats/Text.h"
 
 #include <QValidator>
 

@@ -2,9 +2,9 @@
 
 #include "controls/Layout.h"
 #include "controls/SubAccountChoice.h"
+#include "formats/Text.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
-#include "platform/Text.h"
 
 #include <QKeyEvent>
 #include <QMenu>

@@ -8,7 +8,7 @@
 #include "controls/Edit.h"
 #include "controls/IDEdit.h"
 #include "controls/ListView.h"
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 #include "platform/FocusStyle.h"
 #include "platform/ModuleObjects.h"
 #include "platform/Resources.h"

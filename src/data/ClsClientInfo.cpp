@@ -2,8 +2,8 @@
 
 #include "data/AssetFunc.h"
 #include "data/uLongInfo.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
-#include "platform/Text.h"
 
 namespace {
 

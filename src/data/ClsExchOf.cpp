@@ -1,8 +1,8 @@
 #include "data/ClsExchOf.h"
 
 #include "controls/ComboBox.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "data/ClsFund.h"
 
 #include "controls/IDEdit.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
-#include "platform/Text.h"
 
 #include <QScopeGuard>
 

@@ -1,7 +1,7 @@
 #include "data/ClsStkHolder.h"
 
+#include "formats/Text.h"
 #include "host/BusiForm.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 

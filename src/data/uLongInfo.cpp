@@ -1,10 +1,10 @@
 #include "data/uLongInfo.h"
 
 #include "data/ClsSysConfig.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "platform/Guard.h"
 #include "platform/ModuleObjects.h"
-#include "platform/Text.h"
 
 namespace {
 

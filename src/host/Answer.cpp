@@ -1,9 +1,9 @@
 #include "host/Answer.h"
 
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/Text.h"
 #include "host/Tools.h"
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
-#include "platform/Text.h"
 
 #include <cmath>
 

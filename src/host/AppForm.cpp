@@ -1,9 +1,9 @@
 #include "host/AppForm.h"
 
+#include "formats/Errors.h"
+#include "formats/Text.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
-#include "platform/Errors.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "host/BusiForm.h"
 
+#include "formats/Errors.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "platform/Boxes.h"
-#include "platform/Errors.h"
 #include "platform/Guard.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 
 #include <QCoreApplication>
 #include <QFile>

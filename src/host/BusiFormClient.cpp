@@ -1,11 +1,11 @@
 #include "host/BusiForm.h"
 
 #include "controls/IDEdit.h"
+#include "formats/Gbk.h"
+#include "formats/Text.h"
 #include "host/UClientProperty.h"
-#include "platform/Gbk.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
-#include "platform/Text.h"
 
 #include <QApplication>
 #include <QMainWindow>

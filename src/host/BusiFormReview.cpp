@@ -1,10 +1,10 @@
 #include "host/BusiForm.h"
 
+#include "formats/Gbk.h"
+#include "formats/Text.h"
 #include "host/Tools.h"
 #include "host/UFaceAudit.h"
 #include "platform/Boxes.h"
-#include "platform/Gbk.h"
-#include "platform/Text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 
 #include <algorithm>
 #include <memory>

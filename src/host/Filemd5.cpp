@@ -1,6 +1,6 @@
 #include "host/Filemd5.h"
 
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 
 #include <QFile>
 #include <QtEndian>

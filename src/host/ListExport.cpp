@@ -1,11 +1,11 @@
 #include "host/ListExport.h"
 
 #include "controls/ListView.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/Workbook.h"
 #include "host/waitquery.h"
 #include "platform/Boxes.h"
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
-#include "platform/Workbook.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "host/ListServices.h"
 
-#include "platform/Errors.h"
-#include "platform/Text.h"
+#include "formats/Errors.h"
+#include "formats/Text.h"
 
 #include <algorithm>
 #include <array>

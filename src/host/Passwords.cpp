@@ -2,11 +2,11 @@
 
 #include "contract/PasswordEncoder.h"
 #include "controls/Edit.h"
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "platform/Library.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 
 QString EncodeBkPwd(const QString& plain)
 {

@@ -1,8 +1,8 @@
 #include "host/Tools.h"
 
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
-#include "platform/Text.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/Text.h"
 
 #include <QTime>
 

@@ -1,12 +1,12 @@
 #include "host/UClientProperty.h"
 
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 
 #include <QFile>
 

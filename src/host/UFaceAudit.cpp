@@ -1,8 +1,8 @@
 #include "host/UFaceAudit.h"
 
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "platform/Guard.h"
-#include "platform/Text.h"
 
 bool SendFaceAudit(TBusiForm& form, const QString& supervisorCode, const QString& supervisorPassword,
                    int processId)

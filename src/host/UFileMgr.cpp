@@ -1,10 +1,10 @@
 #include "host/UFileMgr.h"
 
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 
 #include <QFile>
 #include <QScopeGuard>

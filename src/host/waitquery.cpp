@@ -2,9 +2,9 @@
 
 #include "controls/Animation.h"
 #include "controls/Layout.h"
+#include "formats/Paths.h"
 #include "platform/Guard.h"
 #include "platform/ModuleObjects.h"
-#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "contract/Exports.h"
 
+#include "formats/Gbk.h"
 #include "host/CustFlow.h"
 #include "module/Entries.h"
-#include "platform/Gbk.h"
 #include "platform/ModuleObjects.h"
 #include "platform/Resources.h"
 

@@ -1,7 +1,7 @@
 #include "platform/Guard.h"
 
 #include "contract/HostApplication.h"
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 #include "platform/ModuleObjects.h"
 
 #include <QApplication>

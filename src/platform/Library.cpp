@@ -1,6 +1,6 @@
 #include "platform/Library.h"
 
-#include "platform/Paths.h"
+#include "formats/Paths.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "platform/Resources.h"
 
-#include "platform/Paths.h"
+#include "formats/Paths.h"
 
 #include <QFile>
 #include <QResource>

@@ -1,9 +1,9 @@
 #include "printing/AgreeProof.h"
 
 #include "data/ClsSysarg.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
-#include "platform/Text.h"
 #include "printing/Autoprt.h"
 #include "printing/ProofVariables.h"
 

@@ -1,14 +1,14 @@
 #include "printing/Autoprt.h"
 
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
-#include "platform/IniFile.h"
 #include "platform/Library.h"
 #include "platform/ModuleObjects.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 
 namespace {
 

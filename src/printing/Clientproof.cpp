@@ -2,9 +2,9 @@
 
 #include "contract/Report.h"
 #include "data/THashMaps.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
-#include "platform/Text.h"
 #include "printing/proof.h"
 
 namespace {

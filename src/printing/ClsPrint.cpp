@@ -1,8 +1,8 @@
 #include "printing/ClsPrint.h"
 
+#include "formats/IniFile.h"
+#include "formats/Text.h"
 #include "host/Tools.h"
-#include "platform/IniFile.h"
-#include "platform/Text.h"
 
 #include <cmath>
 

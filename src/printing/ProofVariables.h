@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/Text.h"
 #include "host/ListServices.h"
-#include "platform/Text.h"
 #include "printing/Autoprt.h"
 
 /// Sets the variables of the operation and its client that every agreement proof prints, from a record that

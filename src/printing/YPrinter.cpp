@@ -1,11 +1,11 @@
 #include "printing/YPrinter.h"
 
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "platform/Boxes.h"
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
 #include "platform/ModuleObjects.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 #include "printing/Devices.h"
 
 #include <QApplication>

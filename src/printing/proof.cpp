@@ -1,10 +1,10 @@
 #include "printing/proof.h"
 
+#include "formats/Errors.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
-#include "platform/Errors.h"
-#include "platform/Text.h"
 #include "printing/Autoprt.h"
 #include "printing/Clientproof.h"
 #include "printing/Devices.h"

@@ -2,11 +2,11 @@
 
 #include "contract/ClientImages.h"
 #include "data/ClsSysConfig.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "platform/Boxes.h"
 #include "platform/Library.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
 #include "verification/ImgEdit.h"
 
 #include <QDir>

@@ -2,16 +2,17 @@
 
 #include "contract/CardReaders.h"
 #include "controls/IDEdit.h"
+#include "formats/Gbk.h"
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
+#include "formats/ZqDBF.h"
 #include "host/BusiForm.h"
 #include "host/Filemd5.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
-#include "platform/Gbk.h"
-#include "platform/IniFile.h"
+#include "platform/Guard.h"
 #include "platform/Library.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
-#include "verification/ZqDBF.h"
 
 #include <QApplication>
 #include <QDir>
@@ -398,7 +399,7 @@ bool TTermBDevice::SaveCardFile()
         CreateDBF(table, {"name|C|32", "id_no|C|40", "gender|C|2", "birthday|N|8", "id_addr|C|64",
                           "national|C|10", "id_begin|N|8", "id_end|N|8", "police|C|32", "photo|C|128",
                           "front|C|128", "back|C|128", "photomd5|C|32", "frontmd5|C|32", "backmd5|C|32"});
-        TZqDBF dbf;
+        TZqDBF dbf(ProcessMessages);
         dbf.SetFileName(table);
         dbf.Open();
         dbf.Append();

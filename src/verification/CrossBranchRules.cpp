@@ -1,9 +1,9 @@
 #include "verification/CrossBranchRules.h"
 
+#include "formats/IniFile.h"
+#include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "platform/Boxes.h"
-#include "platform/IniFile.h"
-#include "platform/Text.h"
 #include "verification/VerificationState.h"
 
 namespace {

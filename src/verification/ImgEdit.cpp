@@ -1,7 +1,7 @@
 #include "verification/ImgEdit.h"
 
-#include "platform/Errors.h"
-#include "platform/Paths.h"
+#include "formats/Errors.h"
+#include "formats/Paths.h"
 
 #include <QFile>
 

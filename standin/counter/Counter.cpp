@@ -1,8 +1,8 @@
 #include "standin/counter/Counter.h"
 
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
-#include "platform/Text.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/Text.h"
 #include "standin/counter/Functions.h"
 
 #include <QCryptographicHash>

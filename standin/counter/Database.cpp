@@ -1,6 +1,6 @@
 #include "standin/counter/Database.h"
 
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

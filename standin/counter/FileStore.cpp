@@ -1,5 +1,5 @@
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 #include "standin/counter/Functions.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "standin/counter/Functions.h"
 #include "standin/devices/PasswordEncoding.h"
 
-#include "platform/Gbk.h"
+#include "formats/Gbk.h"
 
 namespace standin {
 namespace {

@@ -1,7 +1,7 @@
 #include "standin/desktop/CardReaderMenu.h"
 
-#include "platform/Errors.h"
-#include "platform/IniFile.h"
+#include "formats/Errors.h"
+#include "formats/IniFile.h"
 
 #include <QActionGroup>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "standin/desktop/ClientOverview.h"
 
-#include "platform/Gbk.h"
+#include "formats/Gbk.h"
 #include "platform/Messages.h"
 #include "standin/counter/Database.h"
 

@@ -1,7 +1,7 @@
 #include "standin/desktop/Comm.h"
 
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

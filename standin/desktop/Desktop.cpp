@@ -1,7 +1,7 @@
 #include "standin/desktop/Desktop.h"
 
+#include "formats/Gbk.h"
 #include "platform/Boxes.h"
-#include "platform/Gbk.h"
 #include "standin/desktop/CardReaderMenu.h"
 #include "standin/desktop/ClientOverview.h"
 #include "standin/desktop/Station.h"

@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
-#include "platform/Text.h"
+#include "formats/Errors.h"
+#include "formats/Text.h"
 #include "standin/desktop/Desktop.h"
 
 #include <QApplication>

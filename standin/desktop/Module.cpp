@@ -1,7 +1,7 @@
 #include "standin/desktop/Module.h"
 
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
 
 #include <QHash>
 #include <QLibrary>

@@ -1,7 +1,7 @@
 #include "standin/desktop/ObjectPool.h"
 
 #include "contract/Channel.h"
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 #include "standin/counter/Packet.h"
 
 #include <QHash>

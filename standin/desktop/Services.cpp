@@ -1,8 +1,8 @@
 #include "standin/desktop/Services.h"
 
 #include "contract/Rating.h"
+#include "formats/IniFile.h"
 #include "platform/Boxes.h"
-#include "platform/IniFile.h"
 #include "standin/counter/Database.h"
 
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #include "standin/desktop/Station.h"
 
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
 
 #include <QDir>
 #include <QDirIterator>

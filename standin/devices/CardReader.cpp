@@ -3,9 +3,9 @@
 // pictures in the current folder, and with MAKER_READER as the maker's, which leaves them in its own.
 
 #include "contract/CardReaders.h"
-#include "platform/Gbk.h"
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
+#include "formats/Gbk.h"
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
 #include "standin/devices/Pictures.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // picture; while the station holds Scanner\offline it takes none.
 
 #include "contract/ClientImages.h"
-#include "platform/Paths.h"
+#include "formats/Paths.h"
 #include "standin/devices/Pictures.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 
 #include "contract/Report.h"
 
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
 
 #include <QDir>
 #include <QPainter>

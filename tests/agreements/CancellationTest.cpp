@@ -1,5 +1,5 @@
+#include "formats/Gbk.h"
 #include "host/Tools.h"
-#include "platform/Gbk.h"
 #include "support/Desk.h"
 
 #include <QDirIterator>

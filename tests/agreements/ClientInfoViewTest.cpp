@@ -1,5 +1,5 @@
 #include "agreements/ClientInfoView.h"
-#include "platform/Text.h"
+#include "formats/Text.h"
 #include "printing/Mshow.h"
 #include "printing/YPrinter.h"
 #include "support/Desk.h"

@@ -1,6 +1,6 @@
 #include "agreements/EtfAgreeProof.h"
 #include "controls/CheckCombo.h"
-#include "platform/Gbk.h"
+#include "formats/Gbk.h"
 #include "printing/Autoprt.h"
 #include "support/Desk.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Workbook.h"
+#include "formats/Workbook.h"
 #include "standin/desktop/CardReaderMenu.h"
 #include "support/Desk.h"
 

@@ -1,7 +1,7 @@
 #include "agreements/AgreementClientForm.h"
 #include "agreements/ClsAgree.h"
+#include "formats/Gbk.h"
 #include "host/Tools.h"
-#include "platform/Gbk.h"
 #include "printing/Devices.h"
 #include "support/Desk.h"
 

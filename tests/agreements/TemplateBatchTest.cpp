@@ -1,5 +1,5 @@
 #include "agreements/ClsAgree.h"
-#include "platform/Text.h"
+#include "formats/Text.h"
 #include "support/TemplateDesk.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "support/Desk.h"
 
 #include "controls/ComboBox.h"
-#include "platform/Text.h"
+#include "formats/Text.h"
 #include "standin/desktop/ClientOverview.h"
 
 #include <QTableWidget>

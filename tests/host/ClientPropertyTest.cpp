@@ -1,6 +1,6 @@
 #include "support/Desk.h"
 
-#include "platform/Paths.h"
+#include "formats/Paths.h"
 
 #include <QFile>
 #include <QScreen>

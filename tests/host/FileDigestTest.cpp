@@ -1,5 +1,5 @@
+#include "formats/Errors.h"
 #include "host/Filemd5.h"
-#include "platform/Errors.h"
 #include "support/Testing.h"
 
 #include <QRandomGenerator>

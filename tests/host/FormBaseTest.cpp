@@ -1,6 +1,6 @@
 #include "support/Desk.h"
 
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 #include "platform/Messages.h"
 
 #include <QShortcut>

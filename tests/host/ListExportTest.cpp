@@ -1,6 +1,6 @@
 #include "host/ListExport.h"
 #include "controls/ListView.h"
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 #include "support/Desk.h"
 
 using testing::ElementsAre;

@@ -1,7 +1,7 @@
 #include "support/Desk.h"
 
+#include "formats/Text.h"
 #include "platform/Messages.h"
-#include "platform/Text.h"
 
 using testing::ElementsAre;
 

@@ -1,6 +1,6 @@
 #include "support/Testing.h"
 
-#include "platform/Gbk.h"
+#include "formats/Gbk.h"
 
 #include <QRegularExpression>
 

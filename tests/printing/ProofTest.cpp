@@ -1,6 +1,6 @@
 #include "contract/Rating.h"
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
 #include "printing/AgreeProof.h"
 #include "printing/Autoprt.h"
 #include "printing/Devices.h"

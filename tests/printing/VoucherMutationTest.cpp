@@ -1,5 +1,5 @@
-#include "platform/Gbk.h"
-#include "platform/IniFile.h"
+#include "formats/Gbk.h"
+#include "formats/IniFile.h"
 #include "printing/Autoprt.h"
 #include "support/Mutator.h"
 #include "support/Testing.h"

@@ -1,8 +1,8 @@
 #include "support/Testing.h"
 
 #include "contract/Channel.h"
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
 #include "standin/counter/Packet.h"
 #include "standin/desktop/ObjectPool.h"
 

@@ -1,6 +1,6 @@
 #include "support/CounterProbe.h"
 
-#include "platform/Gbk.h"
+#include "formats/Gbk.h"
 
 #include <QTimer>
 

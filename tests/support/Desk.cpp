@@ -1,7 +1,7 @@
 #include "support/Desk.h"
 
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "support/Desk.h"
 
-#include "platform/IniFile.h"
+#include "formats/IniFile.h"
 #include "standin/desktop/CardReaderMenu.h"
 #include "verification/ClsIDCardReader.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Workbook.h"
+#include "formats/Workbook.h"
 
 #include <QByteArray>
 

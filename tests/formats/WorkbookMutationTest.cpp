@@ -1,6 +1,6 @@
-#include "platform/Gbk.h"
-#include "platform/OleContainer.h"
-#include "platform/Workbook.h"
+#include "formats/Gbk.h"
+#include "formats/OleContainer.h"
+#include "formats/Workbook.h"
 #include "support/Mutator.h"
 #include "support/Testing.h"
 

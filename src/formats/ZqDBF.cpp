@@ -1,13 +1,13 @@
-#include "verification/ZqDBF.h"
+#include "formats/ZqDBF.h"
 
-#include "platform/Errors.h"
-#include "platform/Gbk.h"
-#include "platform/Guard.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "formats/Errors.h"
+#include "formats/Gbk.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QtEndian>
 
 #include <fcntl.h>
@@ -26,6 +26,8 @@ constexpr char kEndOfFile = 0x1A;
 // offsets, where no table's data lies.
 constexpr off_t kLockStart = 1073741824;
 constexpr off_t kLockLength = 3221225472;
+/// Milliseconds between two tries at a lock that another program holds, when the caller gives nothing to do.
+constexpr unsigned long kLockRetry = 10;
 
 template <class T>
 T ReadLE(const QByteArray& bytes, int offset)
@@ -101,7 +103,7 @@ public:
         while (!Set(F_WRLCK)) {
             if (waited.elapsed() >= kLockTimeout)
                 table_.Raise("加锁失败");
-            ProcessMessages();
+            table_.whileWaiting_();
         }
     }
     ~Lock() { Set(F_UNLCK); }
@@ -141,7 +143,11 @@ void TZqDBF::TField::SetAsInteger(int value)
     SetAsString(QString::number(value));
 }
 
-TZqDBF::TZqDBF() = default;
+TZqDBF::TZqDBF(std::function<void()> whileWaiting) : whileWaiting_(std::move(whileWaiting))
+{
+    if (!whileWaiting_)
+        whileWaiting_ = [] { QThread::msleep(kLockRetry); };
+}
 
 TZqDBF::~TZqDBF()
 {

@@ -1,8 +1,8 @@
-#include "platform/IniFile.h"
+#include "formats/IniFile.h"
 
-#include "platform/Gbk.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "formats/Gbk.h"
+#include "formats/Paths.h"
+#include "formats/Text.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "platform/Errors.h"
+#include "formats/Errors.h"
+#include "formats/ZqDBF.h"
 #include "support/Testing.h"
-#include "verification/ZqDBF.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,8 +15,9 @@
 bool CreateDBF(const QString& fileName, const QStringList& definitions);
 
 /// A dBase III table, shared with other programs. Each access to the header or a record holds a byte-range
-/// lock on the file, which other processes see; a lock held elsewhere is awaited for a while, with the
-/// application's messages running. Failures raise an Error with a text for the operator.
+/// lock on the file, which other processes see; a lock held elsewhere is awaited for a while, running
+/// `whileWaiting` between the tries (a form lets the application's messages run). Failures raise an Error
+/// with a text for the operator.
 class TZqDBF {
 public:
     /// One field of the current record.
@@ -42,7 +44,8 @@ public:
 
     static constexpr int kLockTimeout = 4000;
 
-    TZqDBF();
+    /// Without `whileWaiting` a try waits a moment for the next.
+    explicit TZqDBF(std::function<void()> whileWaiting = {});
     ~TZqDBF();
     Q_DISABLE_COPY_MOVE(TZqDBF)
 
@@ -75,6 +78,7 @@ private:
     void ReadRecord(int recNo);
     void BlankRecord();
 
+    std::function<void()> whileWaiting_;
     QString fileName_;
     std::unique_ptr<QFile> file_;
     QByteArray header_;

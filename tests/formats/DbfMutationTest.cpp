@@ -1,7 +1,7 @@
-#include "platform/Errors.h"
+#include "formats/Errors.h"
+#include "formats/ZqDBF.h"
 #include "support/Mutator.h"
 #include "support/Testing.h"
-#include "verification/ZqDBF.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

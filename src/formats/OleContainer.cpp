@@ -1,4 +1,4 @@
-#include "platform/OleContainer.h"
+#include "formats/OleContainer.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>

@@ -1,6 +1,6 @@
-#include "platform/Text.h"
+#include "formats/Text.h"
 
-#include "platform/Errors.h"
+#include "formats/Errors.h"
 
 #include <algorithm>
 

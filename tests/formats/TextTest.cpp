@@ -1,6 +1,6 @@
-#include "platform/Gbk.h"
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
+#include "formats/Gbk.h"
+#include "formats/IniFile.h"
+#include "formats/Paths.h"
 #include "support/Testing.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "platform/Paths.h"
+#include "formats/Paths.h"
 
 #include "contract/HostApplication.h"
-#include "platform/Text.h"
+#include "formats/Text.h"
 
 #include <QDir>
 #include <QFileInfo>

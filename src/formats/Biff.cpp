@@ -1,6 +1,6 @@
-#include "platform/Biff.h"
+#include "formats/Biff.h"
 
-#include "platform/Gbk.h"
+#include "formats/Gbk.h"
 
 #include <QHash>
 #include <QStringDecoder>

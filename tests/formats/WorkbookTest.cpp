@@ -1,6 +1,6 @@
-#include "platform/Workbook.h"
-#include "platform/Gbk.h"
-#include "platform/OleContainer.h"
+#include "formats/Workbook.h"
+#include "formats/Gbk.h"
+#include "formats/OleContainer.h"
 #include "support/Testing.h"
 
 #include <QDir>

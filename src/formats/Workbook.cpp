@@ -1,7 +1,7 @@
-#include "platform/Workbook.h"
+#include "formats/Workbook.h"
 
-#include "platform/Biff.h"
-#include "platform/OleContainer.h"
+#include "formats/Biff.h"
+#include "formats/OleContainer.h"
 
 #include <QDir>
 #include <QFile>
