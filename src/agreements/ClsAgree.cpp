@@ -6,6 +6,7 @@
 #include "host/AgreementFlow.h"
 #include "host/BusiForm.h"
 #include "host/Filemd5.h"
+#include "host/Parameters.h"
 #include "host/Tools.h"
 #include "host/UFileMgr.h"
 #include "platform/Boxes.h"
@@ -81,6 +82,68 @@ constexpr RecordField<TAgreement> kAgreementFields[] = {
     RECORD_FIELD(TAgreement, sign_status),     RECORD_FIELD(TAgreement, sub_risk_flag),
 };
 
+// What each request sends. The counter's layout gives the order; a list gives only the values.
+
+constexpr ParamField<TAgreeModel> kModelParams[] = {
+    PARAM_FIELD(TAgreeModel, agree_model_no), PARAM_FIELD(TAgreeModel, bull_title),
+    PARAM_FIELD(TAgreeModel, acct_exch_type), PARAM_FIELD(TAgreeModel, prodta_no),
+    PARAM_FIELD(TAgreeModel, active_flag),    PARAM_FIELD(TAgreeModel, version),
+    PARAM_FIELD(TAgreeModel, file_path),      PARAM_FIELD(TAgreeModel, as_name),
+    PARAM_FIELD(TAgreeModel, agree_type),     PARAM_FIELD(TAgreeModel, file_md5),
+    PARAM_FIELD(TAgreeModel, need_risk_flag), PARAM_FIELD(TAgreeModel, prod_code),
+    PARAM_FIELD(TAgreeModel, home_page),      PARAM_FIELD(TAgreeModel, agree_sub_type),
+};
+
+constexpr ParamField<TAgreeModelQuery> kModelQueryParams[] = {
+    PARAM_FIELD(TAgreeModelQuery, agree_model_no), PARAM_FIELD(TAgreeModelQuery, acct_exch_type),
+    PARAM_FIELD(TAgreeModelQuery, active_flag),    PARAM_FIELD(TAgreeModelQuery, agree_type),
+    PARAM_FIELD(TAgreeModelQuery, prodta_no),      PARAM_FIELD(TAgreeModelQuery, prod_code),
+    {"action_in", &TAgreeModelQuery::action},      PARAM_FIELD(TAgreeModelQuery, agree_sub_type),
+};
+
+/// Reading one template again asks by its number alone.
+constexpr ParamField<TAgreeModelQuery> kModelReloadParams[] = {
+    PARAM_FIELD(TAgreeModelQuery, agree_model_no),
+    PARAM_FIELD(TAgreeModelQuery, acct_exch_type),
+    PARAM_FIELD(TAgreeModelQuery, active_flag),
+    PARAM_FIELD(TAgreeModelQuery, agree_type),
+};
+
+constexpr ParamField<TAgreement> kSignParams[] = {
+    PARAM_FIELD(TAgreement, client_id),       PARAM_FIELD(TAgreement, fund_account),
+    PARAM_FIELD(TAgreement, sdc_account),     PARAM_FIELD(TAgreement, acct_exch_type),
+    PARAM_FIELD(TAgreement, agree_model_no),  PARAM_FIELD(TAgreement, prod_code),
+    PARAM_FIELD(TAgreement, agree_sub_type),  PARAM_FIELD(TAgreement, trans_account),
+    PARAM_FIELD(TAgreement, agency_no),       PARAM_FIELD(TAgreement, remark),
+    PARAM_FIELD(TAgreement, prodta_no),       PARAM_FIELD(TAgreement, agree_type),
+    PARAM_FIELD(TAgreement, sub_risk_flag),   PARAM_FIELD(TAgreement, risk_level),
+    PARAM_FIELD(TAgreement, csfc_begin_date), PARAM_FIELD(TAgreement, csfc_end_date),
+};
+
+constexpr ParamField<TAgreement> kCorrectParams[] = {
+    PARAM_FIELD(TAgreement, client_id),       PARAM_FIELD(TAgreement, fund_account),
+    PARAM_FIELD(TAgreement, sdc_account),     PARAM_FIELD(TAgreement, agreement_id),
+    PARAM_FIELD(TAgreement, remark),          PARAM_FIELD(TAgreement, risk_level),
+    PARAM_FIELD(TAgreement, csfc_begin_date), PARAM_FIELD(TAgreement, csfc_end_date),
+    PARAM_FIELD(TAgreement, sub_risk_flag),
+};
+
+constexpr ParamField<TAgreement> kCancelParams[] = {
+    PARAM_FIELD(TAgreement, agreement_id), PARAM_FIELD(TAgreement, client_id),
+    PARAM_FIELD(TAgreement, fund_account), PARAM_FIELD(TAgreement, sdc_account),
+    PARAM_FIELD(TAgreement, remark),
+};
+
+constexpr ParamField<TAgreementQuery> kAgreementQueryParams[] = {
+    PARAM_FIELD(TAgreementQuery, agreement_id),   PARAM_FIELD(TAgreementQuery, client_id),
+    PARAM_FIELD(TAgreementQuery, fund_account),   PARAM_FIELD(TAgreementQuery, sdc_account),
+    PARAM_FIELD(TAgreementQuery, agree_model_no), PARAM_FIELD(TAgreementQuery, acct_exch_type),
+    PARAM_FIELD(TAgreementQuery, position_str),   PARAM_FIELD(TAgreementQuery, en_branch_no),
+    PARAM_FIELD(TAgreementQuery, agree_sub_type), PARAM_FIELD(TAgreementQuery, agree_type),
+    PARAM_FIELD(TAgreementQuery, sign_status),    PARAM_FIELD(TAgreementQuery, begin_date),
+    PARAM_FIELD(TAgreementQuery, end_date),
+};
+
 } // namespace
 
 bool TAgreeModel::Save(int action)
@@ -88,20 +151,7 @@ bool TAgreeModel::Save(int action)
     TBusiForm& form = Form();
     form.InitBusiFields();
     form.SetFieldValue("action_in", action);
-    form.SetFieldValue("agree_model_no", agree_model_no);
-    form.SetFieldValue("bull_title", bull_title);
-    form.SetFieldValue("acct_exch_type", acct_exch_type);
-    form.SetFieldValue("prodta_no", prodta_no);
-    form.SetFieldValue("active_flag", CharText(active_flag));
-    form.SetFieldValue("version", version);
-    form.SetFieldValue("file_path", file_path);
-    form.SetFieldValue("as_name", as_name);
-    form.SetFieldValue("agree_type", CharText(agree_type));
-    form.SetFieldValue("file_md5", file_md5);
-    form.SetFieldValue("need_risk_flag", CharText(need_risk_flag));
-    form.SetFieldValue("prod_code", prod_code);
-    form.SetFieldValue("home_page", home_page);
-    form.SetFieldValue("agree_sub_type", agree_sub_type);
+    WriteParams(form, *this, kModelParams);
     return ExecAgreementFlow(form, kMaintainTemplate, true, true) == 0;
 }
 
@@ -119,10 +169,7 @@ bool TAgreeModel::Reload()
 {
     TBusiForm& form = Form();
     form.InitBusiFields();
-    form.SetFieldValue("agree_model_no", agree_model_no);
-    form.SetFieldValue("acct_exch_type", " ");
-    form.SetFieldValue("active_flag", " ");
-    form.SetFieldValue("agree_type", " ");
+    WriteParams(form, TAgreeModelQuery{.agree_model_no = agree_model_no}, kModelReloadParams);
     if (ExecAgreementFlow(form, kQueryTemplates, true, true) != 0 || form.Answer().IsEmpty())
         return false;
     ReadInto(*this, form.Answer().First(), kModelFields);
@@ -169,14 +216,7 @@ bool TAgreeModelList::Load(const TAgreeModelQuery& query)
 {
     Clear();
     form_.InitBusiFields();
-    form_.SetFieldValue("agree_model_no", query.agree_model_no);
-    form_.SetFieldValue("acct_exch_type", query.acct_exch_type);
-    form_.SetFieldValue("active_flag", CharText(query.active_flag));
-    form_.SetFieldValue("agree_type", query.agree_type);
-    form_.SetFieldValue("prodta_no", query.prodta_no);
-    form_.SetFieldValue("prod_code", query.prod_code);
-    form_.SetFieldValue("action_in", query.action);
-    form_.SetFieldValue("agree_sub_type", query.agree_sub_type);
+    WriteParams(form_, query, kModelQueryParams);
     if (ExecAgreementFlow(form_, kQueryTemplates, true, true) != 0)
         return false;
 
@@ -290,22 +330,7 @@ int TAgreement::Sign(const QString& operationText)
 {
     TBusiForm& form = Form();
     form.InitBusiFields();
-    form.SetFieldValue("client_id", client_id);
-    form.SetFieldValue("fund_account", fund_account);
-    form.SetFieldValue("sdc_account", sdc_account);
-    form.SetFieldValue("acct_exch_type", acct_exch_type);
-    form.SetFieldValue("agree_model_no", agree_model_no);
-    form.SetFieldValue("prod_code", prod_code);
-    form.SetFieldValue("agree_sub_type", agree_sub_type);
-    form.SetFieldValue("trans_account", trans_account);
-    form.SetFieldValue("agency_no", agency_no);
-    form.SetFieldValue("remark", remark);
-    form.SetFieldValue("prodta_no", prodta_no);
-    form.SetFieldValue("agree_type", CharText(agree_type));
-    form.SetFieldValue("sub_risk_flag", CharText(sub_risk_flag));
-    form.SetFieldValue("risk_level", risk_level);
-    form.SetFieldValue("csfc_begin_date", csfc_begin_date);
-    form.SetFieldValue("csfc_end_date", csfc_end_date);
+    WriteParams(form, *this, kSignParams);
     return Send(kSign, operationText, "电子协议已签署成功!");
 }
 
@@ -313,15 +338,7 @@ int TAgreement::Correct(const QString& operationText)
 {
     TBusiForm& form = Form();
     form.InitBusiFields();
-    form.SetFieldValue("client_id", client_id);
-    form.SetFieldValue("fund_account", fund_account);
-    form.SetFieldValue("sdc_account", sdc_account);
-    form.SetFieldValue("agreement_id", agreement_id);
-    form.SetFieldValue("remark", remark);
-    form.SetFieldValue("risk_level", risk_level);
-    form.SetFieldValue("csfc_begin_date", csfc_begin_date);
-    form.SetFieldValue("csfc_end_date", csfc_end_date);
-    form.SetFieldValue("sub_risk_flag", CharText(sub_risk_flag));
+    WriteParams(form, *this, kCorrectParams);
     return Send(kCorrect, operationText, "电子协议补签成功!");
 }
 
@@ -329,11 +346,7 @@ int TAgreement::Cancel(const QString& operationText)
 {
     TBusiForm& form = Form();
     form.InitBusiFields();
-    form.SetFieldValue("agreement_id", agreement_id);
-    form.SetFieldValue("client_id", client_id);
-    form.SetFieldValue("fund_account", fund_account);
-    form.SetFieldValue("sdc_account", sdc_account);
-    form.SetFieldValue("remark", remark);
+    WriteParams(form, *this, kCancelParams);
     return Send(kCancel, operationText, "电子协议已取消成功!");
 }
 
@@ -367,19 +380,7 @@ bool TAgreementList::Load(const TAgreementQuery& query)
     }
 
     form_.InitBusiFields();
-    form_.SetFieldValue("agreement_id", query.agreement_id);
-    form_.SetFieldValue("client_id", query.client_id);
-    form_.SetFieldValue("fund_account", query.fund_account);
-    form_.SetFieldValue("sdc_account", query.sdc_account);
-    form_.SetFieldValue("agree_model_no", query.agree_model_no);
-    form_.SetFieldValue("acct_exch_type", query.acct_exch_type);
-    form_.SetFieldValue("position_str", query.position_str);
-    form_.SetFieldValue("en_branch_no", query.en_branch_no);
-    form_.SetFieldValue("agree_sub_type", query.agree_sub_type);
-    form_.SetFieldValue("agree_type", CharText(query.agree_type));
-    form_.SetFieldValue("sign_status", CharText(query.sign_status));
-    form_.SetFieldValue("begin_date", query.begin_date);
-    form_.SetFieldValue("end_date", query.end_date);
+    WriteParams(form_, query, kAgreementQueryParams);
     form_.SetFieldValue("request_num", kPageSize);
     if (ExecAgreementFlow(form_, kQueryAgreements, true, true) != 0)
         return false;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "formats/Text.h"
+#include "host/BusiForm.h"
+
+#include <span>
+#include <variant>
+
+/// One member of a record and the named parameter that carries it into a request: the twin of RecordField.
+/// A request states the parameters it sends once, in a list:
+///     constexpr ParamField<TAgreement> kCancelParams[] = {
+///         PARAM_FIELD(TAgreement, agreement_id),
+///         {"action_in", &TAgreeModelQuery::action}, // a parameter named otherwise than its member
+///     };
+template <class Record>
+struct ParamField {
+    const char* name;
+    std::variant<QString Record::*, char Record::*, int Record::*> member;
+};
+
+// clang-format off
+#define PARAM_FIELD(Record, field) {#field, &Record::field}
+// clang-format on
+
+inline QVariant ParamValue(const QString& value)
+{
+    return value;
+}
+
+/// A code goes as a text of one character.
+inline QVariant ParamValue(char value)
+{
+    return CharText(value);
+}
+
+inline QVariant ParamValue(int value)
+{
+    return value;
+}
+
+/// Sets the form's named parameters from the listed members, leaving the others as they are.
+template <class Record>
+void WriteParams(TBusiForm& form, const Record& record,
+                 std::type_identity_t<std::span<const ParamField<Record>>> fields)
+{
+    for (const ParamField<Record>& field : fields)
+        std::visit([&](auto member) { form.SetFieldValue(field.name, ParamValue(record.*member)); }, field.member);
+}
