@@ -44,5 +44,6 @@ void WriteParams(TBusiForm& form, const Record& record,
                  std::type_identity_t<std::span<const ParamField<Record>>> fields)
 {
     for (const ParamField<Record>& field : fields)
-        std::visit([&](auto member) { form.SetFieldValue(field.name, ParamValue(record.*member)); }, field.member);
+        std::visit([&](auto member) { form.SetFieldValue(field.name, ParamValue(record.*member)); },
+                   field.member);
 }
