@@ -1,7 +1,7 @@
 #include "host/AppForm.h"
 
-#include "formats/Errors.h"
 #include "formats/Text.h"
+#include "host/CounterSession.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 
@@ -28,32 +28,18 @@ TAppForm::~TAppForm()
     ReleaseHotKey(helpHotKeyId_);
 }
 
-void TAppForm::RaiseMissing(const char* name)
+IHostObject* TAppForm::ContainerServices::GetService(const QString& name)
 {
-    throw Error(QString("主程序没有提供%1").arg(name));
+    IServiceRegistry* services = form_.GetServices();
+    return services ? services->GetService(name) : nullptr;
 }
 
-template <class Service>
-Service& TAppForm::RequireService(const char* name)
+INamedValues& TAppForm::RequireValues(const char* name)
 {
-    auto* service = FindService<Service>(name);
-    if (!service)
-        RaiseMissing(name);
-    return *service;
-}
-
-IK7Comm& TAppForm::GetComm()
-{
-    if (!comm_)
-        comm_ = &RequireService<IK7Comm>();
-    return *comm_;
-}
-
-IObjectPool& TAppForm::GetObjectPool()
-{
-    if (!pool_)
-        pool_ = &RequireService<IObjectPool>();
-    return *pool_;
+    auto* values = FindService<INamedValues>(name);
+    if (!values)
+        RaiseMissingService(name);
+    return *values;
 }
 
 int TAppForm::ShowMessageBox(const QString& text, const QString& caption, int flags)
@@ -86,7 +72,7 @@ void TAppForm::InitForm()
 
 void TAppForm::LoadCommonInfo()
 {
-    auto& personalData = RequireService<INamedValues>(INamedValues::kPersonalData);
+    INamedValues& personalData = RequireValues(INamedValues::kPersonalData);
     const auto text = [&](const char* key) { return personalData.GetValue(key).toString(); };
     const auto number = [&](const char* key) { return StrToIntDef(text(key), 0); };
 
@@ -105,7 +91,7 @@ void TAppForm::LoadCommonInfo()
     info.BranchList = GetBranchList();
     info.Functions = GetFunctions();
     info.LoginType = FirstCharOr(text("LoginType"), '1');
-    info.AppDir = RequireService<INamedValues>(INamedValues::kNamedVar).GetValue("AppDir").toString();
+    info.AppDir = RequireValues(INamedValues::kNamedVar).GetValue("AppDir").toString();
     info.SysID = number("SysID");
     info.OperNodeID = number("OperNodeID");
     info.MainBranchName = text("MainBranchName");

@@ -4,17 +4,7 @@
 #include "host/BizForm.h"
 #include "host/CommonInfo.h"
 
-#include <memory>
-
-/// An object lent by the host's pool. It goes back when the pointer ends.
-struct ReturnToPool {
-    IObjectPool* pool = nullptr;
-    void operator()(IHostObject* object) const { pool->ReturnObject(object); }
-};
-template <class T>
-using Borrowed = std::unique_ptr<T, ReturnToPool>;
-
-/// A form with an operator context, the host's services and its own set of request objects.
+/// A form with an operator context and the host's services.
 class TAppForm : public TBizFormBase {
 public:
     ~TAppForm() override;
@@ -29,13 +19,8 @@ public:
         return services ? dynamic_cast<Service*>(services->GetService(name)) : nullptr;
     }
 
-    // Looked up or borrowed on first use, then kept. No request can go without them, so a missing one raises.
-    IK7Comm& GetComm();
-    IObjectPool& GetObjectPool();
-    TK7CommDataPacker& GetPacker() { return Kept(packer_); }
-    TK7CommDataUnpacker& GetUnpacker() { return Kept(unpacker_); }
-    TBiz2Packer& GetBiz2Packer() { return Kept(biz2Packer_); }
-    TBiz2Unpacker& GetBiz2Unpacker() { return Kept(biz2Unpacker_); }
+    /// The services of the container that the form stands in at the time of each lookup.
+    IServiceRegistry& HostServices() { return hostServices_; }
 
     // Looked up on every call.
     INamedValues* GetPersonalData() { return FindService<INamedValues>(INamedValues::kPersonalData); }
@@ -60,38 +45,20 @@ protected:
 
     TRCommonInfo& LiveCommonInfo() { return commonInfo_; }
 
-    template <class T>
-    Borrowed<T> Borrow()
-    {
-        IObjectPool& pool = GetObjectPool();
-        Borrowed<IHostObject> object(pool.GetObject(T::kName), {&pool});
-        if (!dynamic_cast<T*>(object.get()))
-            RaiseMissing(T::kName);
-        return {static_cast<T*>(object.release()), {&pool}};
-    }
-
 private:
-    [[noreturn]] static void RaiseMissing(const char* name);
+    class ContainerServices : public IServiceRegistry {
+    public:
+        explicit ContainerServices(TBizFormBase& form) : form_(form) {}
+        IHostObject* GetService(const QString& name) override;
 
-    template <class Service>
-    Service& RequireService(const char* name = Service::kName);
+    private:
+        TBizFormBase& form_;
+    };
 
-    template <class T>
-    T& Kept(Borrowed<T>& object)
-    {
-        if (!object)
-            object = Borrow<T>();
-        return *object;
-    }
-
+    INamedValues& RequireValues(const char* name);
     void LoadCommonInfo();
 
     TRCommonInfo commonInfo_;
+    ContainerServices hostServices_{*this};
     int helpHotKeyId_ = 0;
-    IK7Comm* comm_ = nullptr;
-    IObjectPool* pool_ = nullptr;
-    Borrowed<TK7CommDataPacker> packer_;
-    Borrowed<TK7CommDataUnpacker> unpacker_;
-    Borrowed<TBiz2Packer> biz2Packer_;
-    Borrowed<TBiz2Unpacker> biz2Unpacker_;
 };

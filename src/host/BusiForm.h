@@ -1,69 +1,63 @@
 #pragma once
 
-#include "host/Answer.h"
 #include "host/AppForm.h"
-#include "host/Request.h"
-
-#include <vector>
+#include "host/CounterSession.h"
 
 class TZq08IDEdit;
 class TZq08IDRZEdit;
 
-constexpr int kRequestFailed = -1;     ///< not sent, or not answered
 constexpr int kReviewPending = 120182; ///< accepted, but a further review level must still approve
 constexpr int kFaceReviewNeeded = 120183;
 
-struct TFieldByValue {
-    QString FieldName;
-    QVariant Value;
-};
-using TBusiField = std::vector<TFieldByValue>;
-
-/// The parent of every business form: its named parameters, the one road to the counter (BusiForm.cpp), the
+/// The parent of every business form: the counter session that it owns and hands to its data objects, the
 /// counter review (BusiFormReview.cpp), and the current client with the hot keys (BusiFormClient.cpp).
 ///
 /// A form runs one request at a time. Whatever tries to start another during the wait is aborted silently.
-class TBusiForm : public TAppForm {
+class TBusiForm : public TAppForm, public IReviewGate {
 public:
     ~TBusiForm() override;
 
     /// Takes effect when the running handler has returned.
     virtual void CloseForm();
 
-    // The named parameters.
+    TCounterSession& Session() { return session_; }
 
-    /// Leaves only the header values.
-    void InitBusiFields();
-    void SetFieldValue(const QString& name, const QVariant& value);
-    /// For a missing parameter: empty when `kind` is 'S', else "0".
-    QVariant GetFieldValue(const QString& name, char kind) const;
+    // The session's, for the form's own requests.
 
-    // Sending. A result is 0, kRequestFailed, the channel's error number or the counter's code. Only the
-    // counter's own error depends on showError; every other failure is always shown.
+    IK7Comm& GetComm() { return session_.GetComm(); }
+    IObjectPool& GetObjectPool() { return session_.GetObjectPool(); }
+    TK7CommDataPacker& GetPacker() { return session_.GetPacker(); }
+    TK7CommDataUnpacker& GetUnpacker() { return session_.GetUnpacker(); }
+    TBiz2Packer& GetBiz2Packer() { return session_.GetBiz2Packer(); }
+    TBiz2Unpacker& GetBiz2Unpacker() { return session_.GetBiz2Unpacker(); }
 
-    /// The request builder, emptied.
-    TBiz2Packer& BeginRequest();
-    /// A request that begins with the form's direct header, for the client's branch and without function_id.
-    Request PackCommonHeader(int functionNo);
-    /// Sends what stands in the request builder.
-    int CallFunction(int functionNo, const SendOptions& options);
-    int SendAndReceive(int timeout, bool showError);
-    bool IsWaitingForAnswer() const { return waiting_; }
+    void InitBusiFields() { session_.InitBusiFields(); }
+    void SetFieldValue(const QString& name, const QVariant& value) { session_.SetFieldValue(name, value); }
+    QVariant GetFieldValue(const QString& name, char kind) const
+    {
+        return session_.GetFieldValue(name, kind);
+    }
+
+    TBiz2Packer& BeginRequest() { return session_.BeginRequest(); }
+    Request PackCommonHeader(int functionNo) { return session_.PackCommonHeader(functionNo); }
+    int CallFunction(int functionNo, const SendOptions& options)
+    {
+        return session_.CallFunction(functionNo, options);
+    }
+    int SendAndReceive(int timeout, bool showError) { return session_.SendAndReceive(timeout, showError); }
+    bool IsWaitingForAnswer() const { return session_.IsWaitingForAnswer(); }
     static void ProcessOneMessage(QWidget* window = nullptr);
 
-    /// Has no rows unless the counter itself answered the last request, be it with an error.
-    AnswerRows Answer();
-    /// Why the last request got no answer from the counter; empty when it got one.
-    const QString& ChannelFailure() const { return channelFailure_; }
-    /// The box for the counter's error answer. Shows nothing when there was no answer.
-    void ShowErrorInfo();
+    AnswerRows Answer() { return session_.Answer(); }
+    const QString& ChannelFailure() const { return session_.ChannelFailure(); }
+    void ShowErrorInfo() { session_.ShowErrorInfo(); }
 
     // The counter review.
 
     /// 0 when the function may be sent now; otherwise the review's last answer.
     int CheckAudit(int functionNo, bool showError, bool showLevelMsg);
     /// Passes what stands in the request builder through the review, then sends it as it was built.
-    int CallFunctionWithAudit(int functionNo, const AuditOptions& options);
+    int CallFunctionWithAudit(int functionNo, const AuditOptions& options) override;
     bool NeedsClientEvaluation(int functionNo) const;
     /// The last function through the review that the client is to rate, or -1. Each is given only once.
     int TakePendingRatingFunction() { return std::exchange(pendingRatingFunction_, -1); }
@@ -94,13 +88,6 @@ protected:
     void HostHotKey(int id) override;
 
 private:
-    void RequireIdle() const;
-    int FillPacketFromFields();
-    void Address(int branchNo, int functionNo, int sysNode);
-    bool AwaitAnswer(int handle, int timeout, const char** buffer, int* length);
-    int OpenAnswer(const char* buffer, int length);
-    int ReportChannelFailure(int result, const QString& text);
-
     int AskReview(bool showError);
     bool AskSupervisor();
     int SubmitBackOfficeReview(int functionNo, bool faceReviewed, bool showError, bool showLevelMsg);
@@ -115,16 +102,13 @@ private:
     void OpenClientLayout();
     bool HasCurrentClient() const;
 
-    TBusiField fields_;
+    TCounterSession session_{HostServices(), LiveCommonInfo(), this};
     TRCommonInfo setupInfo_;
     QString moduleName_;
-    QString channelFailure_;
     IPopupMsg* popupMsg_ = nullptr;
     IAuditionList* auditionList_ = nullptr;
     int pendingRatingFunction_ = -1;
     int clientPropertyLevel_ = 0;
-    bool waiting_ = false;
-    bool answered_ = false;
     bool closing_ = false;
 };
 

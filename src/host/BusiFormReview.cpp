@@ -82,7 +82,7 @@ int MissingReviewLevel(const QString& errorInfo)
 
 int TBusiForm::CheckAudit(int functionNo, bool showError, bool showLevelMsg)
 {
-    RequireIdle();
+    session_.RequireIdle();
     if (NeedsClientEvaluation(functionNo))
         pendingRatingFunction_ = functionNo;
     if (!auditionList_ || !auditionList_->NeedsReview(functionNo))
@@ -140,11 +140,11 @@ void TBusiForm::PackFields(const QString& except)
     constexpr int kShortValue = 256;
     constexpr int kLongValue = 2000;
     TBiz2Packer& packer = BeginRequest();
-    for (const auto& [name, value] : fields_) {
+    for (const auto& [name, value] : session_.BusiFields()) {
         if (name != except)
             packer.AddStrField(name, GbkLength(value.toString()) < kShortValue ? kShortValue : kLongValue);
     }
-    for (const auto& [name, value] : fields_) {
+    for (const auto& [name, value] : session_.BusiFields()) {
         if (name != except)
             packer.FieldByName(name).SetValue(value);
     }
@@ -164,14 +164,16 @@ int TBusiForm::SendAuditRequest(char auditCheck)
         .Str("op_content", 2000, GetFieldValue("op_content", 'S'))
         .Raw("business_data", static_cast<int>(businessData.size()), businessData)
         .Pack();
-    Address(GetFieldValue("branch_no", 'I').toInt(), kReviewFunction, 0);
+    session_.Address({.branchNo = GetFieldValue("branch_no", 'I').toInt(), .functionNo = kReviewFunction});
     return SendAndReceive(0, false);
 }
 
 int TBusiForm::SendAllFields(int functionNo)
 {
     PackFields({});
-    Address(GetFieldValue("branch_no", 'I').toInt(), functionNo, GetFieldValue("sysnode_id", 'I').toInt());
+    session_.Address({.branchNo = GetFieldValue("branch_no", 'I').toInt(),
+                      .functionNo = functionNo,
+                      .sysNode = GetFieldValue("sysnode_id", 'I').toInt()});
     return SendAndReceive(0, true);
 }
 
@@ -181,7 +183,7 @@ int TBusiForm::CallFunctionWithAudit(int functionNo, const AuditOptions& options
     const int sysNode = options.sysNode != 0 ? options.sysNode : GetCommonInfo().SysID;
 
     // The review's own requests need the request builder, so a second reader keeps the caller's request.
-    const Borrowed<TBiz2Unpacker> built = Borrow<TBiz2Unpacker>();
+    const Borrowed<TBiz2Unpacker> built = session_.Borrow<TBiz2Unpacker>();
     built->Open(GetBiz2Packer().GetBuffer(), GetBiz2Packer().GetBufferLength());
     int branchNo = 0;
     for (int i = 0; i < built->GetFieldCount(); ++i) {
@@ -200,7 +202,7 @@ int TBusiForm::CallFunctionWithAudit(int functionNo, const AuditOptions& options
     for (int i = 0; i < built->GetFieldCount(); ++i)
         packer.FieldByName(built->Field(i).GetName()).SetValue(built->Field(i).GetValue());
     packer.EndPack();
-    Address(branchNo, functionNo, sysNode);
+    session_.Address({.branchNo = branchNo, .functionNo = functionNo, .sysNode = sysNode});
     return SendAndReceive(options.timeout, options.showError);
 }
 

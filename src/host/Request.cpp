@@ -48,14 +48,19 @@ QVariant HeaderValue(const char* name, const TRCommonInfo& info, int functionNo)
     return kNoValue;
 }
 
-Request::Request(TBusiForm& form, int functionNo, FieldList header) : form_(form), functionNo_(functionNo)
+Request::Request(TCounterSession& session, int functionNo, FieldList header)
+    : session_(session), functionNo_(functionNo)
 {
     Fields(header);
 }
 
+Request::Request(TBusiForm& form, int functionNo, FieldList header)
+    : Request(form.Session(), functionNo, header)
+{}
+
 Request& Request::Fields(FieldList fields)
 {
-    const TRCommonInfo info = form_.GetCommonInfo();
+    const TRCommonInfo& info = session_.CommonInfo();
     for (const FieldDef& field : fields)
         Add(field, HeaderValue(field.name, info, functionNo_));
     return *this;
@@ -109,7 +114,7 @@ Request& Request::Set(const char* name, const QVariant& value)
 
 void Request::Pack() const
 {
-    TBiz2Packer& packer = form_.BeginRequest();
+    TBiz2Packer& packer = session_.BeginRequest();
     for (const Entry& entry : entries_)
         Declare(packer, entry.field);
     for (const Entry& entry : entries_) {
@@ -122,11 +127,11 @@ void Request::Pack() const
 int Request::Send(const SendOptions& options) const
 {
     Pack();
-    return form_.CallFunction(functionNo_, options);
+    return session_.CallFunction(functionNo_, options);
 }
 
 int Request::SendWithAudit(const AuditOptions& options) const
 {
     Pack();
-    return form_.CallFunctionWithAudit(functionNo_, options);
+    return session_.CallFunctionWithAudit(functionNo_, options);
 }

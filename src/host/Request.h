@@ -7,6 +7,7 @@
 #include <vector>
 
 class TBusiForm;
+class TCounterSession;
 struct TRCommonInfo;
 
 /// The value of a field that is declared but not set.
@@ -31,14 +32,16 @@ struct AuditOptions {
 };
 
 /// One counter request, written in the order of its packet:
-///     Request request(form, 141004, header::kShort);
+///     Request request(session, 141004, header::kShort);
 ///     request.Int("branch_no", 0).Str("fund_account", 18, fundAccount);
 ///     if (request.Send({.showError = true}) == 0)
-///         for (const Row& row : form.Answer()) ...
+///         for (const Row& row : session.Answer()) ...
 /// Names must outlive the request, as literals do.
 class Request {
 public:
-    /// Begins with the header's fields, filled from the operator context.
+    /// Begins with the header's fields, filled from the session's operator context.
+    Request(TCounterSession& session, int functionNo, FieldList header = {});
+    /// On the form's session.
     Request(TBusiForm& form, int functionNo, FieldList header = {});
 
     /// Appends fields; those that belong to a header are filled from the operator context, others stay unset.
@@ -55,11 +58,11 @@ public:
     /// Gives a field that is there already another value, or kNoValue.
     Request& Set(const char* name, const QVariant& value);
 
-    /// Writes the request into the form's request builder, for a caller that sends it by other means.
+    /// Writes the request into the session's request builder, for a caller that sends it by other means.
     void Pack() const;
-    /// The result of TBusiForm::CallFunction.
+    /// The result of TCounterSession::CallFunction.
     int Send(const SendOptions& options) const;
-    /// The result of TBusiForm::CallFunctionWithAudit.
+    /// The result of TBusiForm::CallFunctionWithAudit; only a form's session has the review.
     int SendWithAudit(const AuditOptions& options) const;
 
 private:
@@ -70,7 +73,7 @@ private:
 
     Request& Add(const FieldDef& field, const QVariant& value);
 
-    TBusiForm& form_;
+    TCounterSession& session_;
     int functionNo_;
     std::vector<Entry> entries_;
 };
