@@ -15,6 +15,8 @@ public:
     /// Fixed, because host and module must agree on it without sharing any state.
     static constexpr auto kType = static_cast<Type>(User + 0x4000);
 
+    // The order of every window message, which both sides of the contract know.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
     WindowMessage(int messageNumber, qintptr w, qintptr l)
         : QEvent(kType), number(messageNumber), wParam(w), lParam(l)
     {}

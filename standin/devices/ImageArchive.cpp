@@ -35,6 +35,8 @@ bool GetImageCacheId_new(QWidget* /*form*/, const QString& clientId, QString& ca
     return true;
 }
 
+// The archive's exported signature, which the module calls as it stands.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 bool GetImageConfig(QWidget* /*form*/, const QString& imageNo, char& imageSet, char& imageFormat,
                     int& reserved1, int& reserved2)
 {
