@@ -190,6 +190,10 @@ std::optional<WorkbookMarks> WorkbookMarks::Prepare(const QString& path, int she
                                                     const QList<int>& rows, const QString& mark,
                                                     WorkbookError* error)
 {
+    WorkbookMarks marks;
+    marks.path_ = path;
+    if (rows.isEmpty())
+        return marks; // nothing to mark: the file stays as it is
     OleContainer container;
     if (!ReadContainer(path, container, error))
         return std::nullopt;
@@ -216,8 +220,6 @@ std::optional<WorkbookMarks> WorkbookMarks::Prepare(const QString& path, int she
         return std::nullopt;
     }
 
-    WorkbookMarks marks;
-    marks.path_ = path;
     for (const auto& [row, reason] : refused)
         marks.refused_.insert(row, reason);
     for (const auto& [row, cell] : *places) {

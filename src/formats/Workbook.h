@@ -46,7 +46,8 @@ bool WriteNewWorkbook(const QString& path, const WorkbookSheet& sheet, const QLi
 
 /// Cells of one column that a batch marks one by one as it goes. Preparing rewrites the file once, so that
 /// each mark is then a few bytes written in place, on disk before Mark returns: the file's size does not
-/// depend on how many rows are marked. A file that another program changed since is not written.
+/// depend on how many rows are marked. A file that another program changed since is not written, and one
+/// with no rows to mark is not written at all.
 class WorkbookMarks {
 public:
     /// Prepares the cells of these rows (numbered as ReadWorkbook gives them) of a worksheet to take `mark`,

@@ -446,6 +446,16 @@ TEST_F(TemplateBatch, AFailureOfTheSearchAfterwardsIsReported)
     EXPECT_THAT(counter.Requests(kMaintain), SizeIs(1));
 }
 
+TEST_F(TemplateBatch, AWorkbookWithNothingLeftToProcessIsLeftAsItWas)
+{
+    WriteWorkbook({With(Add("已处理的协议", "1", "Z01"), "数据处理", "Y"),
+                   With(Add("不是操作", "1", "Z01"), "操作类型", "UPDATE")});
+    const QByteArray before = ReadFile(workbook);
+    EXPECT_THAT(Import(), IsEmpty());
+    EXPECT_THAT(counter.Requests(kMaintain), IsEmpty());
+    EXPECT_TRUE(ReadFile(workbook) == before) << "the workbook was written again";
+}
+
 TEST_F(TemplateBatch, TheExampleCanBeImportedAgain)
 {
     const QString example = local.filePath("范例.xls");
