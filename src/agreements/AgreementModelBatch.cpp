@@ -1,6 +1,7 @@
 #include "agreements/AgreementModelBatch.h"
 
 #include "agreements/AgreeModelUpdate.h"
+#include "agreements/AgreementModelBatchRules.h"
 #include "agreements/ClsAgree.h"
 #include "controls/ComboBox.h"
 #include "data/AssetFunc.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using namespace batch;
 using namespace agreement_template;
 
 using namespace agreement_function;
@@ -33,32 +35,6 @@ constexpr const char* kNoSuchTemplate = "145083";
 constexpr const char* kProcessed = "Y 是";
 constexpr const char* kOk = "OK";
 constexpr QRgb kFailedRowColour = 0xff0000;
-
-// The workbook's columns, in the order of the example. Other columns are ignored.
-enum Column {
-    kModelNo,
-    kTitle,
-    kVersion,
-    kAgreeType,
-    kAcctExchType,
-    kTaNo,
-    kProdCode,
-    kServerDir,
-    kLocalFile,
-    kRiskFlag,
-    kHomePage,
-    kSubType,
-    kActiveFlag,
-    kOperation,
-    kProcessing,
-    kColumnCount
-};
-
-const char* const kColumnNames[kColumnCount] = {
-    "模板编号",     "模板标题", "版本号",       "电子协议类型", "账户交易类别",
-    "TA名称",       "产品名称", "上传模板路径", "本地模板路径", "需要风险测评",
-    "模板下载地址", "协议子类", "是否启用",     "操作类型",     "数据处理",
-};
 
 // The result list: the operation first, then the workbook's columns but the operation, then the note.
 enum ResultColumn {
@@ -89,32 +65,7 @@ const QList<TZq08ListView::Column> kResultColumns = {
     {"协议子类", 100},     {"是否启用", 75},      {"数据处理", 100},     {"备注", 250},
 };
 
-/// A workbook column that a row sends in its template request, and the field that carries it.
-struct SentColumn {
-    Column column;
-    const char* field;
-    QString AgreementModelInfo::*value;
-    bool fromTemplateOnModify = false; ///< a modification sends the template's own value instead
-};
-
-const SentColumn kSentColumns[] = {
-    {kModelNo, "agree_model_no", &AgreementModelInfo::modelNo},
-    {kTitle, "bull_title", &AgreementModelInfo::title},
-    {kVersion, "version", &AgreementModelInfo::version},
-    {kAgreeType, "agree_type", &AgreementModelInfo::agreeType, true},
-    {kAcctExchType, "acct_exch_type", &AgreementModelInfo::acctExchType, true},
-    {kTaNo, "prodta_no", &AgreementModelInfo::taNo, true},
-    {kProdCode, "prod_code", &AgreementModelInfo::prodCode, true},
-    {kHomePage, "home_page", &AgreementModelInfo::homePage},
-    {kSubType, "agree_sub_type", &AgreementModelInfo::subType},
-};
-
 const FileChoice kWorkbookChoice{.filter = "Excel(*.xls)|*.xls", .defaultExtension = "xls"};
-
-bool IsYesOrNo(const QString& flag)
-{
-    return flag == "Y" || flag == "N";
-}
 
 /// "Y" and "N" with their meaning; anything else as it is.
 QString FlagCaption(const QString& flag)
@@ -148,44 +99,6 @@ QString ProductSent(const QString& product)
     return Trim(product) == kDefaultProduct ? QString(" ") : product;
 }
 
-/// Why the counter could not keep the value as it stands, or empty: it keeps a value cut to its field's
-/// width, and a character that GBK lacks as '?', so that two titles could become one.
-QString UnsendableValue(Column column, const char* field, const QString& value)
-{
-    const QString name = kColumnNames[column];
-    for (qsizetype at = 0; at < value.size();) {
-        const qsizetype size = value[at].isHighSurrogate() && at + 1 < value.size() ? 2 : 1;
-        const QStringView character = QStringView(value).sliced(at, size);
-        if (!FitsGbk(character))
-            return name + "中有无法保存的字符" + character.toString();
-        at += size;
-    }
-    const int width = AgreementFieldWidth(kMaintainTemplate, field);
-    if (GbkLength(value) > width)
-        return name + "长度超过" + QString::number(width) + "字节";
-    return {};
-}
-
-/// The path under which an upload will store the row's file: the folder and a name of 17 digits.
-QString StoredFilePath(const AgreementModelInfo& record)
-{
-    const QString folder = Trim(record.serverDir);
-    return folder + (folder.endsWith('/') ? "" : "/") + QString(17, '0') + ExtractFileExt(record.localFile);
-}
-
-/// The first value of the row that the counter could not keep whole; empty when all fit.
-QString UnfitValue(const AgreementModelInfo& record)
-{
-    for (const SentColumn& sent : kSentColumns) {
-        if (sent.fromTemplateOnModify && record.operation == "MOD")
-            continue;
-        if (QString unfit = UnsendableValue(sent.column, sent.field, record.*sent.value); !unfit.isEmpty())
-            return unfit;
-    }
-    return IsBlank(record.localFile) ? QString()
-                                     : UnsendableValue(kServerDir, "file_path", StoredFilePath(record));
-}
-
 /// The item of `items` with this code, or empty.
 QString ItemWithCode(const QStringList& items, const QString& code)
 {
@@ -198,14 +111,6 @@ QString ItemWithCode(const QStringList& items, const QString& code)
 
 } // namespace
 
-/// The workbook as it was read: its first worksheet and where each column stands.
-struct TFrmAgreementModelBatch::Sheet {
-    WorkbookSheet cells;
-    int columns[kColumnCount] = {};
-
-    QString Text(int row, Column column) const { return Trim(cells.Text(row, columns[column])); }
-};
-
 TFrmAgreementModelBatch::TFrmAgreementModelBatch(TBusiForm& form, bool productSubsystem)
     : TDialog("AgreementModelBatch", nullptr), form_(form), productSubsystem_(productSubsystem)
 {
@@ -215,11 +120,7 @@ TFrmAgreementModelBatch::TFrmAgreementModelBatch(TBusiForm& form, bool productSu
     Connect(hbb_close, &TZq08Button::Clicked, this, &QDialog::accept);
 }
 
-TFrmAgreementModelBatch::~TFrmAgreementModelBatch()
-{
-    // The rows point at the records.
-    hlvModel->clear();
-}
+TFrmAgreementModelBatch::~TFrmAgreementModelBatch() = default;
 
 void TFrmAgreementModelBatch::LoadSettings()
 {
@@ -233,44 +134,13 @@ void TFrmAgreementModelBatch::LoadSettings()
 
 bool TFrmAgreementModelBatch::OpenWorkbook(const QString& path, Sheet& sheet)
 {
-    const std::optional<Workbook> workbook = ReadWorkbook(path);
-    if (!workbook) {
-        MsgBox("excel导入模板格式错误，请核对后重新导入!", "提示", box::kIconInformation);
+    QString refusal;
+    std::optional<Sheet> read = ReadSheet(path, refusal);
+    if (!read) {
+        MsgBox(refusal, "提示", box::kIconInformation);
         return false;
     }
-    if (workbook->sheets.isEmpty()) {
-        MsgBox("该excel已损坏，无法导入!", "提示", box::kIconInformation);
-        return false;
-    }
-    sheet.cells = workbook->sheets.first();
-
-    // A column is known by its name in any letter case, as "ta名称".
-    const QStringList header = sheet.cells.rows.value(0);
-    for (int column = 0; column < kColumnCount; ++column) {
-        const auto named = [&](const QString& name) {
-            return name.compare(kColumnNames[column], Qt::CaseInsensitive) == 0;
-        };
-        const qsizetype found = std::find_if(header.begin(), header.end(), named) - header.begin();
-        if (found == header.size()) {
-            MsgBox("excel导入模板格式错误，请核对后重新导入!", "提示", box::kIconInformation);
-            return false;
-        }
-        sheet.columns[column] = static_cast<int>(found);
-    }
-
-    // Every row counts here, processed or not; a row without a title is no template of any title. Titles
-    // that differ only in letter case are one title, as the workbook's queries compare them.
-    QSet<QString> titles;
-    for (int row = 1; row < sheet.cells.rows.size(); ++row) {
-        const QString title = sheet.Text(row, kTitle).toCaseFolded();
-        if (title.isEmpty())
-            continue;
-        if (titles.contains(title)) {
-            MsgBox("excel文件中存在同一个模板，请核对后重新导入!", "提示", box::kIconInformation);
-            return false;
-        }
-        titles.insert(title);
-    }
+    sheet = std::move(*read);
     return true;
 }
 
@@ -280,12 +150,12 @@ void TFrmAgreementModelBatch::ImportWorkbook(const QString& path)
     if (!OpenWorkbook(path, sheet))
         return;
     hlvModel->clear();
-    records_ = ReadRecords(sheet);
+    records_ = ReadRows(sheet, {.asName = defaultAsName_, .folder = defaultFolder_});
     // Every row that is saved is marked before the next is sent: a workbook that cannot take the marks
     // would be imported again whole.
     QList<int> rows;
-    for (const auto& record : records_)
-        rows.append(record->sheetRow);
+    for (const AgreementModelInfo& record : records_)
+        rows.append(record.sheetRow);
     std::optional<WorkbookMarks> marks =
         WorkbookMarks::Prepare(path, 0, sheet.columns[kProcessing], rows, "Y");
     if (!marks) {
@@ -296,46 +166,13 @@ void TFrmAgreementModelBatch::ImportWorkbook(const QString& path)
     {
         const WaitScope wait("电子模板批量处理中，请稍后");
         BuildCodeMaps();
-        for (const auto& record : records_) {
-            AddResultRow(*record, true);
+        for (AgreementModelInfo& record : records_) {
+            AddResultRow(record, true);
             ProcessMessages();
         }
         ProcessAllRows(*marks);
     }
     ProcessMessages();
-}
-
-std::vector<std::unique_ptr<AgreementModelInfo>>
-TFrmAgreementModelBatch::ReadRecords(const Sheet& sheet) const
-{
-    std::vector<std::unique_ptr<AgreementModelInfo>> records;
-    for (int row = 1; row < sheet.cells.rows.size(); ++row) {
-        const QString processing = sheet.Text(row, kProcessing).toUpper();
-        const QString operation = sheet.Text(row, kOperation).toUpper();
-        if ((!processing.isEmpty() && processing != "N") ||
-            (operation != "ADD" && operation != "MOD" && operation != "DEL"))
-            continue;
-        records.push_back(std::make_unique<AgreementModelInfo>(AgreementModelInfo{
-            .modelNo = sheet.Text(row, kModelNo),
-            .title = sheet.Text(row, kTitle),
-            .version = sheet.Text(row, kVersion),
-            .agreeType = sheet.Text(row, kAgreeType),
-            .acctExchType = sheet.Text(row, kAcctExchType),
-            .taNo = sheet.Text(row, kTaNo),
-            .prodCode = sheet.Text(row, kProdCode),
-            .asName = defaultAsName_,
-            .serverDir = IsBlank(sheet.Text(row, kServerDir)) ? defaultFolder_ : sheet.Text(row, kServerDir),
-            .localFile = sheet.Text(row, kLocalFile),
-            .riskFlag = sheet.Text(row, kRiskFlag).toUpper(),
-            .activeFlag = sheet.Text(row, kActiveFlag).toUpper(),
-            .operation = operation,
-            .processed = sheet.Text(row, kProcessing),
-            .homePage = sheet.Text(row, kHomePage),
-            .subType = sheet.Text(row, kSubType),
-            .sheetRow = row,
-        }));
-    }
-    return records;
 }
 
 void TFrmAgreementModelBatch::BuildCodeMaps()
@@ -350,23 +187,23 @@ void TFrmAgreementModelBatch::BuildCodeMaps()
         }
     };
     const auto all = [](const QString&) { return true; };
-    fill(agreeTypes_, "agree_type", all);
-    fill(subTypes_, "agree_sub_type", all);
-    fill(acctExchTypes_, "acct_exch_type",
+    fill(maps_.agreeTypes, "agree_type", all);
+    fill(maps_.subTypes, "agree_sub_type", all);
+    fill(maps_.acctExchTypes, "acct_exch_type",
          [this](const QString& code) { return IsOfferedAccountType(code, productSubsystem_); });
 
-    fundCompanies_.Clear();
+    maps_.fundCompanies.Clear();
     TExchArgOf companies(form_, false);
     companies.LoadFundCompanies();
     for (const TExcharg1& company : companies.Companies()) {
         if (!company.fund_company.isEmpty())
-            fundCompanies_.Put(company.fund_company, company.company_name);
+            maps_.fundCompanies.Put(company.fund_company, company.company_name);
     }
 
-    tas_.Clear();
+    maps_.tas.Clear();
     allTas_->Load(' ');
     for (const TProdArg& ta : *allTas_)
-        tas_.Put(ta.prodta_no, ta.ta_shortname);
+        maps_.tas.Put(ta.prodta_no, ta.ta_shortname);
 }
 
 void TFrmAgreementModelBatch::AddResultRow(AgreementModelInfo& record, bool withCaptions)
@@ -388,9 +225,9 @@ void TFrmAgreementModelBatch::AddResultRow(AgreementModelInfo& record, bool with
     cells[kResultActiveFlag] = record.activeFlag;
     cells[kResultProcessing] = record.processed;
     if (withCaptions) {
-        cells[kResultAgreeType] += "  " + agreeTypes_.Get(record.agreeType);
-        cells[kResultAcctExchType] += "  " + acctExchTypes_.Get(record.acctExchType);
-        cells[kResultSubType] += "  " + subTypes_.Get(record.subType);
+        cells[kResultAgreeType] += "  " + maps_.agreeTypes.Get(record.agreeType);
+        cells[kResultAcctExchType] += "  " + maps_.acctExchTypes.Get(record.acctExchType);
+        cells[kResultSubType] += "  " + maps_.subTypes.Get(record.subType);
         cells[kResultRiskFlag] = FlagCaption(record.riskFlag);
         cells[kResultActiveFlag] = FlagCaption(record.activeFlag);
         cells[kResultProcessing] = FlagCaption(record.processed);
@@ -398,7 +235,7 @@ void TFrmAgreementModelBatch::AddResultRow(AgreementModelInfo& record, bool with
     }
     for (QString& cell : cells)
         cell = Cell(cell);
-    hlvModel->AddRow(cells, QVariant::fromValue(&record));
+    hlvModel->AddRow(cells);
 }
 
 void TFrmAgreementModelBatch::DescribeTaAndProduct(AgreementModelInfo& record, QStringList& cells)
@@ -411,14 +248,14 @@ void TFrmAgreementModelBatch::DescribeTaAndProduct(AgreementModelInfo& record, Q
     QStringList products;
     QString taName;
     if (fundCompany) {
-        taName = fundCompanies_.Get(record.taNo);
+        taName = maps_.fundCompanies.Get(record.taNo);
         FillCompanyFunds(form_, sysnodeVersion_, record.taNo, products);
         if (!IsBlank(record.taNo) && record.taNo != record.acctExchType.mid(1, 2))
             record.note = "账户交易类别与TA名称不匹配";
     } else {
-        if (!tas_.ContainsKey(record.taNo))
+        if (!maps_.tas.ContainsKey(record.taNo))
             record.note = "交易类别:" + record.acctExchType + "下找不到对应的TA名称";
-        taName = tas_.Get(record.taNo);
+        taName = maps_.tas.Get(record.taNo);
         if (const TProdArg* ta = allTas_->FindByTaNo(record.taNo)) {
             products_->Load(ta->prod_type, ta->prodta_no);
             for (const TProdCode& product : *products_)
@@ -431,15 +268,15 @@ void TFrmAgreementModelBatch::DescribeTaAndProduct(AgreementModelInfo& record, Q
     cells[kResultProdCode] =
         product.isEmpty() ? record.prodCode : QString(product).replace(product.indexOf('|'), 1, "  ");
     if (product.isEmpty() && record.prodCode != kDefaultProduct && !IsBlank(record.prodCode))
-        record.note = "交易类别:" + record.acctExchType + "(" + acctExchTypes_.Get(record.acctExchType) +
+        record.note = "交易类别:" + record.acctExchType + "(" + maps_.acctExchTypes.Get(record.acctExchType) +
                       ")中TA名称:" + record.taNo + "(" + taName + ")下没有找到对应的产品名称";
 }
 
 void TFrmAgreementModelBatch::ProcessAllRows(WorkbookMarks& marks)
 {
     for (int index = 0; index < hlvModel->topLevelItemCount(); ++index) {
+        AgreementModelInfo& record = records_.at(index);
         QTreeWidgetItem& row = *hlvModel->topLevelItem(index);
-        AgreementModelInfo& record = *row.data(0, Qt::UserRole).value<AgreementModelInfo*>();
         QString result = ProcessRow(record);
         if (result == kOk)
             result = MarkRow(marks, record);
@@ -455,14 +292,12 @@ void TFrmAgreementModelBatch::ProcessAllRows(WorkbookMarks& marks)
 
 QString TFrmAgreementModelBatch::ProcessRow(AgreementModelInfo& record)
 {
+    if (QString failure = CheckRow(record, maps_); !failure.isEmpty())
+        return failure;
     if (record.operation == "ADD")
         return ProcessAdd(record);
     if (record.operation == "MOD")
         return ProcessMod(record);
-    if (IsBlank(record.modelNo))
-        return "模板编号为空，删除失败";
-    if (QString unfit = UnfitValue(record); !unfit.isEmpty())
-        return unfit;
     QString result;
     SaveRow(TAgreeModel::kDelete, record, result);
     return result;
@@ -470,38 +305,6 @@ QString TFrmAgreementModelBatch::ProcessRow(AgreementModelInfo& record)
 
 QString TFrmAgreementModelBatch::ProcessAdd(AgreementModelInfo& record)
 {
-    const QString& type = record.agreeType;
-    const bool withSubTypes = type == QString(kTypeWithSubTypes);
-    const AccountKind kind = KindOfAccount(record.acctExchType);
-    const bool hasTa = kind == AccountKind::FundCompany || kind == AccountKind::ProductTa;
-    if (!IsBlank(record.note))
-        return record.note;
-    if (IsBlank(record.title))
-        return "模板标题不能为空";
-    if (IsBlank(type))
-        return "电子协议类型不能为空";
-    if (!agreeTypes_.ContainsKey(type))
-        return "未找到电子协议类型" + type;
-    if (withSubTypes && IsBlank(record.subType))
-        return "电子协议子类不能为空";
-    if (!withSubTypes && !IsBlank(record.subType))
-        return "协议子类与协议类型不匹配" + record.subType;
-    if (withSubTypes && !subTypes_.ContainsKey(record.subType))
-        return "未找到电子协议子类" + record.subType;
-    if (IsBlank(record.acctExchType))
-        return "账户交易类别不能为空";
-    if (!acctExchTypes_.ContainsKey(record.acctExchType))
-        return "找不到对应的账户交易类别";
-    if (!IsYesOrNo(record.riskFlag))
-        return "是否需要测评字段数据有误请填写N或Y";
-    if (!IsYesOrNo(record.activeFlag))
-        return "是否启用字段数据有误请填写N或Y";
-    if (!hasTa && !IsBlank(record.taNo))
-        return "TA名称必须为空值";
-    if (!hasTa && !IsBlank(record.prodCode))
-        return "产品名称必须为空值";
-    if (QString unfit = UnfitValue(record); !unfit.isEmpty())
-        return unfit;
     if (QString duplicate = CheckActiveDuplicate(record); !IsBlank(duplicate))
         return duplicate;
     if (!IsBlank(record.localFile)) {
@@ -515,14 +318,6 @@ QString TFrmAgreementModelBatch::ProcessAdd(AgreementModelInfo& record)
 
 QString TFrmAgreementModelBatch::ProcessMod(AgreementModelInfo& record)
 {
-    if (IsBlank(record.modelNo))
-        return "模板编号为空，修改失败";
-    if (!IsYesOrNo(record.riskFlag))
-        return "是否需要测评字段数据有误请填写N或Y";
-    if (!IsYesOrNo(record.activeFlag))
-        return "是否启用字段数据有误请填写N或Y";
-    if (QString unfit = UnfitValue(record); !unfit.isEmpty())
-        return unfit;
     QString asName;
     QString subType;
     if (!LoadExistingModel(record, asName, subType))
@@ -705,10 +500,9 @@ void TFrmAgreementModelBatch::FillExampleRows()
          .processed = "N"},
         {.modelNo = "2016112400000008", .operation = "DEL"},
     };
-    for (const AgreementModelInfo& example : examples) {
-        records_.push_back(std::make_unique<AgreementModelInfo>(example));
-        AddResultRow(*records_.back(), false);
-    }
+    records_.assign(std::begin(examples), std::end(examples));
+    for (AgreementModelInfo& example : records_)
+        AddResultRow(example, false);
 }
 
 void TFrmAgreementModelBatch::hlvModelPopup()
