@@ -353,6 +353,58 @@ TEST_F(TemplateBatch, ModifyAndDeleteWorkOnTheCountersTemplate)
     EXPECT_EQ(Marks(), QStringList({"Y", "", "", "Y"}));
 }
 
+TEST_F(TemplateBatch, EachRequestOfARowCarriesItsValuesAndLeavesTheOthersUnset)
+{
+    WriteWorkbook({
+        With(With(With(Add("新协议", "1", "S01", "YH1", "默认"), "需要风险测评", "Y"), "是否启用", "Y"),
+             "模板下载地址", "http://x"),
+        {{"操作类型", "MOD"},
+         {"模板编号", kWithoutFile},
+         {"模板标题", "改名"},
+         {"版本号", "2"},
+         {"需要风险测评", "N"},
+         {"是否启用", "Y"}},
+        {{"操作类型", "DEL"}, {"模板编号", kInactive}},
+    });
+    clerk.Expect("打开").ChooseFile(workbook);
+    clerk.Expect(kImporting).Press("hbb_close");
+    counter.ForgetRequests();
+    clerk.Press("hbb_batch");
+
+    QStringList bodies;
+    for (const SentRequest& request : counter.Requests()) {
+        if (request.functionNo == kMaintain || request.functionNo == kQuery)
+            bodies.append(request.Dump().section("audit_action S1=0, ", 1));
+    }
+    bodies.removeLast(); // the form's search afterwards
+    const QString modified = kWithoutFile;
+    const QString deleted = kInactive;
+    EXPECT_THAT(bodies,
+                ElementsAre(
+                    // the active duplicate, then the new template
+                    "agree_model_no S16=, acct_exch_type S4=S01, active_flag S1=1, agree_type S1=1, "
+                    "prodta_no S24=YH1, prod_code S32= , action_in I=0, agree_sub_type S4",
+                    "action_in I=1, bull_title S100=新协议, acct_exch_type S4=S01, prodta_no S24=YH1, "
+                    "active_flag S1=1, version S4=1, file_path S255=, as_name S255=filesvr, agree_type S1=1, "
+                    "file_md5 S32=, need_risk_flag S1=1, agree_model_no S16=, prod_code S32= , "
+                    "home_page S64=http://x, agree_sub_type S4=",
+                    // the template as it stands, the active duplicate, the change
+                    "agree_model_no S16=" + modified +
+                        ", acct_exch_type S4, active_flag S1, agree_type S1, prodta_no S24, prod_code S32, "
+                        "action_in I=0, agree_sub_type S4",
+                    "agree_model_no S16=, acct_exch_type S4=D01, active_flag S1=1, agree_type S1=2, "
+                    "prodta_no S24=XT1, prod_code S32=XT0001, action_in I=0, agree_sub_type S4",
+                    "action_in I=2, bull_title S100=改名, acct_exch_type S4=D01, prodta_no S24=XT1, "
+                    "active_flag S1=1, version S4=2, file_path S255=, as_name S255=filesvr, agree_type S1=2, "
+                    "file_md5 S32=, need_risk_flag S1=0, agree_model_no S16=" +
+                        modified + ", prod_code S32=XT0001, home_page S64=, agree_sub_type S4=",
+                    // a deletion sends the row's blank cells as they stand
+                    "action_in I=3, bull_title S100=, acct_exch_type S4=, prodta_no S24=, active_flag S1=0, "
+                    "version S4=, file_path S255=, as_name S255=filesvr, agree_type S1=, file_md5 S32=, "
+                    "need_risk_flag S1=0, agree_model_no S16=" +
+                        deleted + ", prod_code S32=, home_page S64=, agree_sub_type S4="));
+}
+
 TEST_F(TemplateBatch, TheRowThatSucceededIsMarkedEvenWhenAnotherHasItsKey)
 {
     WriteWorkbook({
