@@ -89,33 +89,11 @@ QByteArray GlobalsRecords(const QStringList& strings, const QString& sheetName, 
     return stream;
 }
 
-} // namespace
-
-std::optional<QByteArray> Write(const WorkbookSheet& sheet, const QList<int>& widths, QString& error)
+/// The sheet's substream: column widths, dimensions, a cell for each text (the strings by their number in
+/// the shared strings) and the window.
+void PutSheet(QByteArray& stream, const WorkbookSheet& sheet, const QList<int>& widths,
+              const QHash<QString, quint32>& numbers)
 {
-    const char* const tooLarge = "超出工作表的行数或列数";
-    if (sheet.rows.size() > kRows || widths.size() > kColumns) {
-        Refuse(error, tooLarge);
-        return std::nullopt;
-    }
-    QStringList strings;
-    QHash<QString, quint32> numbers;
-    for (const QStringList& cells : sheet.rows) {
-        if (cells.size() > kColumns) {
-            Refuse(error, tooLarge);
-            return std::nullopt;
-        }
-        for (const QString& text : cells)
-            if (!text.isEmpty() && !numbers.contains(text)) {
-                numbers.insert(text, quint32(strings.size()));
-                strings += text.left(32767);
-            }
-    }
-
-    qsizetype sheetOffsetAt = 0;
-    QByteArray stream = GlobalsRecords(strings, sheet.name, sheetOffsetAt);
-    PatchU32(stream, sheetOffsetAt, quint32(stream.size()));
-
     PutBof(stream, kSheetStream);
     Put(stream, kDefColWidth, Out().U16(8).Bytes());
     for (qsizetype column = 0; column < widths.size(); ++column)
@@ -148,6 +126,32 @@ std::optional<QByteArray> Write(const WorkbookSheet& sheet, const QList<int>& wi
         Out().U16(0x06B6).U16(0).U16(0).U16(64).U16(0).U16(0).U16(0).U32(0).Bytes()); // grid, headers,
                                                                                       // selected
     Put(stream, kEof, {});
+}
+
+} // namespace
+
+std::optional<QByteArray> Write(const WorkbookSheet& sheet, const QList<int>& widths, QString& error)
+{
+    const char* const tooLarge = "超出工作表的行数或列数";
+    const auto tooWide = [](const QStringList& cells) { return cells.size() > kColumns; };
+    if (sheet.rows.size() > kRows || widths.size() > kColumns ||
+        std::any_of(sheet.rows.begin(), sheet.rows.end(), tooWide)) {
+        Refuse(error, tooLarge);
+        return std::nullopt;
+    }
+    QStringList strings;
+    QHash<QString, quint32> numbers;
+    for (const QStringList& cells : sheet.rows)
+        for (const QString& text : cells)
+            if (!text.isEmpty() && !numbers.contains(text)) {
+                numbers.insert(text, quint32(strings.size()));
+                strings += text.left(32767);
+            }
+
+    qsizetype sheetOffsetAt = 0;
+    QByteArray stream = GlobalsRecords(strings, sheet.name, sheetOffsetAt);
+    PatchU32(stream, sheetOffsetAt, quint32(stream.size()));
+    PutSheet(stream, sheet, widths, numbers);
     return stream;
 }
 

@@ -69,24 +69,12 @@ char TPrnCtrl::OutputModeChar() const
     return FirstChar(outputMode);
 }
 
-TPrnCtrl TPrnCtrl::Read(const IniFile& settings)
-{
-    TPrnCtrl printer;
-    const QString typeName = settings.ReadString(kPrinter, "PRINTTYPE", "EPSON");
-    printer.printerType = typeName.toUpper();
-    printer.typeCode = GetTypeCode(typeName);
-    printer.highSpeed = settings.ReadBool(kPrinter, "HIGHSPEED", true);
-    printer.single = settings.ReadBool(kPrinter, "SINGLE", false);
-    printer.initPrint = settings.ReadBool(kPrinter, "INITPRINT", true);
-    printer.outputMode = settings.ReadString(kPrinter, "PRINTMODE", "2");
-    printer.pageLength = settings.ReadInteger(kPrinter, "PAGELENGTH", 0);
-    printer.pageWidth = settings.ReadInteger(kPrinter, "PAGEWIDTH", 0);
-    printer.tinyFormFeed = settings.ReadInteger(kPrinter, "TINYFORMFEED", 0);
-    printer.fontSize = settings.ReadInteger(kPrinter, "FONTSIZE", 0);
-    printer.fontName = settings.ReadString(kPrinter, "FONTNAME");
-    printer.autoToNextPage = settings.ReadInteger(kPrinter, "AutoToNextPage", 0);
-    printer.jiggle = settings.ReadBool(kPrinter, "JIGGLE", true);
+namespace {
 
+/// The control codes of the printer type: built in for OKI, OKIBJ and EPSON, else from the type's own
+/// section.
+void SetControlCodes(TPrnCtrl& printer, const IniFile& settings)
+{
     const QByteArray highSpeedCode = printer.highSpeed ? Bytes({27, 68}) : QByteArray();
     if (printer.printerType == "OKI") {
         printer.initCode = Bytes({27, 36, 64, 27, 107, 27, 53}) + highSpeedCode;
@@ -121,6 +109,29 @@ TPrnCtrl TPrnCtrl::Read(const IniFile& settings)
         printer.prerowsCode = code("prerows", "27;67", 8);
         printer.preleftCode = code("preleft", "27;108", 8);
     }
+}
+
+} // namespace
+
+TPrnCtrl TPrnCtrl::Read(const IniFile& settings)
+{
+    TPrnCtrl printer;
+    const QString typeName = settings.ReadString(kPrinter, "PRINTTYPE", "EPSON");
+    printer.printerType = typeName.toUpper();
+    printer.typeCode = GetTypeCode(typeName);
+    printer.highSpeed = settings.ReadBool(kPrinter, "HIGHSPEED", true);
+    printer.single = settings.ReadBool(kPrinter, "SINGLE", false);
+    printer.initPrint = settings.ReadBool(kPrinter, "INITPRINT", true);
+    printer.outputMode = settings.ReadString(kPrinter, "PRINTMODE", "2");
+    printer.pageLength = settings.ReadInteger(kPrinter, "PAGELENGTH", 0);
+    printer.pageWidth = settings.ReadInteger(kPrinter, "PAGEWIDTH", 0);
+    printer.tinyFormFeed = settings.ReadInteger(kPrinter, "TINYFORMFEED", 0);
+    printer.fontSize = settings.ReadInteger(kPrinter, "FONTSIZE", 0);
+    printer.fontName = settings.ReadString(kPrinter, "FONTNAME");
+    printer.autoToNextPage = settings.ReadInteger(kPrinter, "AutoToNextPage", 0);
+    printer.jiggle = settings.ReadBool(kPrinter, "JIGGLE", true);
+
+    SetControlCodes(printer, settings);
 
     const std::optional<double> width = ReadNumber(settings, "Width", "15");
     const std::optional<double> height = ReadNumber(settings, "Height", "7");
