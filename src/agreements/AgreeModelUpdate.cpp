@@ -116,10 +116,10 @@ void TFrmModelUpdate::FormShow()
     RemoveUnofferedAccountTypes(*HcmbExchType, productSubsystem_);
     downloadMode_ = false;
     if (productSubsystem_) {
-        prodTas_ = std::make_unique<TProdArgList>(form);
+        prodTas_ = std::make_unique<TProdArgList>(form.Session());
         prodTas_->Load(' ');
     }
-    fundCompanies_ = std::make_unique<TExchArgOf>(form, false);
+    fundCompanies_ = std::make_unique<TExchArgOf>(form.Session(), false);
     fundCompanies_->LoadFundCompanies();
     products_ = std::make_unique<TProdCodeList>(form);
 
@@ -135,7 +135,7 @@ void TFrmModelUpdate::FormShow()
         setWindowTitle("电子协议模板修改");
         ShowModel();
     }
-    GetSysnodeVersion(form, branchNo_, '0', sysnodeVersion_);
+    GetSysnodeVersion(form.Session(), branchNo_, '0', sysnodeVersion_);
     hedTitle->setFocus();
 }
 

@@ -52,7 +52,7 @@ void TAgreementClientForm::InitForm()
     // The panel may have been shown before it had its fields, which then show their own names.
     panel_->ClearValues();
 
-    config_ = std::make_unique<TSysConfigList>(*this);
+    config_ = std::make_unique<TSysConfigList>(Session());
     if (rules_.showsRisk && !config_->GetCharConfig(kRiskSourceConfig, riskSource_))
         riskSource_ = '0';
     fund_ = std::make_unique<TFund>(*this);

@@ -58,11 +58,11 @@ void TFrmAgreeModel::InitForm()
     TBusiForm::InitForm();
 
     models_ = std::make_unique<TAgreeModelList>(*this);
-    allTas_ = std::make_unique<TProdArgList>(*this);
+    allTas_ = std::make_unique<TProdArgList>(Session());
     allTas_->Load(' ');
     fund_ = std::make_unique<TFund>(*this);
     products_ = std::make_unique<TProdCodeList>(*this);
-    fundCompanies_ = std::make_unique<TExchArgOf>(*this, false);
+    fundCompanies_ = std::make_unique<TExchArgOf>(Session(), false);
     fundCompanies_->LoadFundCompanies();
 
     FillFilters();
@@ -77,7 +77,7 @@ void TFrmAgreeModel::FillFilters()
     productSubsystem_ = HasProductSubsystem(*this);
     RemoveUnofferedAccountTypes(*HcmbExchType, productSubsystem_);
     if (productSubsystem_) {
-        prodTas_ = std::make_unique<TProdArgList>(*this);
+        prodTas_ = std::make_unique<TProdArgList>(Session());
         prodTas_->Load(' ');
     }
     sysnodeVersion_ = fund_->SysnodeVersion();
@@ -221,7 +221,7 @@ void TFrmAgreeModel::hbb_ExampleClick()
 void TFrmAgreeModel::HcmbExchTypeChange()
 {
     // The filters follow letters of their own: G and S leave them as they are.
-    const TExchArgOf companies(*this, false);
+    const TExchArgOf companies(Session(), false);
     const QString type = HcmbExchType->Code();
     const QChar kind = QChar(FirstChar(type));
     if (kind == 'A' || type == "Z01") {

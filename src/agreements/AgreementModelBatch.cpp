@@ -125,8 +125,8 @@ TFrmAgreementModelBatch::~TFrmAgreementModelBatch() = default;
 void TFrmAgreementModelBatch::LoadSettings()
 {
     products_ = std::make_unique<TProdCodeList>(form_);
-    allTas_ = std::make_unique<TProdArgList>(form_);
-    GetSysnodeVersion(form_, form_.GetCommonInfo().BranchNo, '0', sysnodeVersion_);
+    allTas_ = std::make_unique<TProdArgList>(form_.Session());
+    GetSysnodeVersion(form_.Session(), form_.GetCommonInfo().BranchNo, '0', sysnodeVersion_);
     exemptTypes_ = ReadExemptTypes(form_);
     defaultAsName_ = TFrmModelUpdate::DefaultAsName();
     defaultFolder_ = TFrmModelUpdate::DefaultFolder();
@@ -193,7 +193,7 @@ void TFrmAgreementModelBatch::BuildCodeMaps()
          [this](const QString& code) { return IsOfferedAccountType(code, productSubsystem_); });
 
     maps_.fundCompanies.Clear();
-    TExchArgOf companies(form_, false);
+    TExchArgOf companies(form_.Session(), false);
     companies.LoadFundCompanies();
     for (const TExcharg1& company : companies.Companies()) {
         if (!company.fund_company.isEmpty())

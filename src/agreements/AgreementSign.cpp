@@ -87,10 +87,10 @@ void TFrmAgreeSign::InitForm()
 
     agreements_ = std::make_unique<TAgreementList>(*this);
     models_ = std::make_unique<TAgreeModelList>(*this);
-    holders_ = std::make_unique<TStkHolder>(*this);
-    fundCompanyAccount_ = std::make_unique<TStkAccount>(*this);
-    secumAccounts_ = std::make_unique<TSecumAccountList>(*this);
-    fundCompanies_ = std::make_unique<TExchArgOf>(*this, false);
+    holders_ = std::make_unique<TStkHolder>(Session());
+    fundCompanyAccount_ = std::make_unique<TStkAccount>(Session());
+    secumAccounts_ = std::make_unique<TSecumAccountList>(Session());
+    fundCompanies_ = std::make_unique<TExchArgOf>(Session(), false);
     fundCompanies_->LoadFundCompanies();
     products_ = std::make_unique<TProdCodeList>(*this);
     proof_ = std::make_unique<TAgreeProof>(*this);
@@ -104,7 +104,7 @@ void TFrmAgreeSign::InitForm()
 
     const bool productSubsystem = HasProductSubsystem(*this);
     if (productSubsystem) {
-        tas_ = std::make_unique<TProdArgList>(*this);
+        tas_ = std::make_unique<TProdArgList>(Session());
         tas_->Load(' ');
     }
     RemoveUnofferedTypes(*hcmbExchType, productSubsystem);

@@ -52,7 +52,7 @@ void TSignedAgreementForm::InitForm()
     ::FillAgreementList(*lvAgree, *agreements_, Columns(GetDictionary(), {}));
     models_ = std::make_unique<TAgreeModelList>(*this);
     models_->LoadByModelNo(" ");
-    fundCompanies_ = std::make_unique<TExchArgOf>(*this, false);
+    fundCompanies_ = std::make_unique<TExchArgOf>(Session(), false);
     fundCompanies_->LoadFundCompanies();
     products_ = std::make_unique<TProdCodeList>(*this);
     products_->Load(' ', " ");
@@ -68,7 +68,7 @@ void TSignedAgreementForm::InitForm()
 
     const bool productSubsystem = HasProductSubsystem(*this);
     if (productSubsystem) {
-        tas_ = std::make_unique<TProdArgList>(*this);
+        tas_ = std::make_unique<TProdArgList>(Session());
         tas_->Load(' ');
     }
     RemoveUnofferedAccountTypes(*hcmbExchType, productSubsystem);

@@ -288,7 +288,7 @@ bool IsOfferedAccountType(const QString& acctExchType, bool productSubsystem)
 QString ReadExemptTypes(TBusiForm& form)
 {
     QString types;
-    if (!TSysConfigList(form).GetStrConfig(kExemptTypesConfig, types))
+    if (!TSysConfigList(form.Session()).GetStrConfig(kExemptTypesConfig, types))
         types = kExemptTypesDefault;
     return types;
 }

@@ -2,7 +2,7 @@
 
 #include "data/ClsSysarg.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr RecordField<TEtfCode> kSignedFields[] = {
 bool TEtfCodeList::QueryByExchange(const QString& exchangeType)
 {
     Clear();
-    const int initDate = TSysArg(form_).GetInitDate();
-    Request request(form_, kEtfCodeQuery, header::kStandard);
+    const int initDate = TSysArg(session_).GetInitDate();
+    Request request(session_, kEtfCodeQuery, header::kStandard);
     request.Set("audit_action", kNoValue)
         .Int("init_date", initDate)
         .Str("exchange_type", 4, exchangeType)
@@ -35,7 +35,7 @@ bool TEtfCodeList::QueryByExchange(const QString& exchangeType)
     if (request.Send({.showError = true, .timeout = 5000}) != 0)
         return false;
 
-    for (const Row& row : form_.Answer())
+    for (const Row& row : session_.Answer())
         Add(ReadRecord(row, kEtfCodeFields));
     return true;
 }
@@ -43,14 +43,14 @@ bool TEtfCodeList::QueryByExchange(const QString& exchangeType)
 bool TEtfCodeList::QuerySigned(const QString& fundAccount, const QString& exchangeType)
 {
     Clear();
-    Request request(form_, kSignedQuery, header::kEtfHeader);
+    Request request(session_, kSignedQuery, header::kEtfHeader);
     request.Str("exchange_type", 4, exchangeType)
         .Str("en_stock_code", 2000, " ")
         .Str("fund_account", 18, fundAccount);
     if (request.Send({.showError = true}) != 0)
         return false;
 
-    for (const Row& row : form_.Answer())
+    for (const Row& row : session_.Answer())
         Add(ReadRecord(row, kSignedFields));
     return !IsEmpty();
 }

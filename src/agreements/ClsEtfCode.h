@@ -18,7 +18,7 @@ public:
     /// The code of a client's agreement for all ETF codes of an exchange.
     static constexpr const char* kAllCodes = "!";
 
-    explicit TEtfCodeList(TBusiForm& owner) : form_(owner) {}
+    explicit TEtfCodeList(TCounterSession& session) : session_(session) {}
 
     /// The ETF codes of the exchange on the business date. True when the counter answered, be it without
     /// rows.
@@ -41,7 +41,7 @@ private:
     void Clear();
     void Add(TEtfCode code);
 
-    TBusiForm& form_;
+    TCounterSession& session_;
     TSafeList<TEtfCode> codes_;
     QSet<QString> answeredCodes_;
     QHash<std::pair<QString, QString>, const TEtfCode*> byExchangeAndCode_;

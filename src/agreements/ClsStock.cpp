@@ -1,7 +1,7 @@
 #include "agreements/ClsStock.h"
 
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ void TStockList::Query(const QString& exchangeType)
 {
     stocks_.Clear();
     byCode_.clear();
-    Request request(form_, kStockQuery, header::kEtfHeader);
+    Request request(session_, kStockQuery, header::kEtfHeader);
     request.Str("exchange_type", 4, exchangeType);
     if (request.Send({.showError = true}) != 0)
         return;
 
-    for (const Row& row : form_.Answer()) {
+    for (const Row& row : session_.Answer()) {
         const TStock& stock = stocks_.Add(ReadRecord(row, kStockFields));
         byCode_[Trim(stock.stock_code)].append(&stock);
     }

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-class TBusiForm;
+class TCounterSession;
 
 /// The header of the exchange's stock and ETF agreement queries: no user_type, no branch_no, the narrow
 /// station, and function_id before menu_id.
@@ -29,7 +29,7 @@ struct TStock {
 /// linear in the number of codes and stocks.
 class TStockList {
 public:
-    explicit TStockList(TBusiForm& owner) : form_(owner) {}
+    explicit TStockList(TCounterSession& session) : session_(session) {}
 
     /// Empties the list and loads the stocks of the exchange. After a failed request the list stays empty;
     /// the send path has shown why.
@@ -45,7 +45,7 @@ public:
     QList<const TStock*> WithCode(const QString& code) const;
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
     TSafeList<TStock> stocks_;
     QHash<QString, QList<const TStock*>> byCode_;
 };

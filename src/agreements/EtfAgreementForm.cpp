@@ -43,9 +43,9 @@ TEtfAgreementForm::~TEtfAgreementForm()
 void TEtfAgreementForm::InitForm()
 {
     TAgreementClientForm::InitForm();
-    stocks_ = std::make_unique<TStockList>(*this);
-    codes_ = std::make_unique<TEtfCodeList>(*this);
-    signed_ = std::make_unique<TEtfCodeList>(*this);
+    stocks_ = std::make_unique<TStockList>(Session());
+    codes_ = std::make_unique<TEtfCodeList>(Session());
+    signed_ = std::make_unique<TEtfCodeList>(Session());
     proof_ = std::make_unique<TEtfAgreeProof>(*this);
     FillExchangeTypes();
     hedInputContent->setFocus();

@@ -29,13 +29,13 @@ TConfirmationMessage* HostConfirmationMessage()
 
 } // namespace
 
-void GetSysnodeVersion(TBusiForm& form, int branchNo, char assetProp, QString& version)
+void GetSysnodeVersion(TCounterSession& session, int branchNo, char assetProp, QString& version)
 {
     version.clear();
-    Request request(form, 144067);
+    Request request(session, 144067);
     request.Int("branch_no", branchNo).Str("fund_account", 18, "").Char("asset_prop", assetProp);
-    if (request.Send({.showError = true, .timeout = 5000}) == 0 && !form.Answer().IsEmpty())
-        version = form.Answer().First().Text("sysnode_version");
+    if (request.Send({.showError = true, .timeout = 5000}) == 0 && !session.Answer().IsEmpty())
+        version = session.Answer().First().Text("sysnode_version");
 }
 
 int CheckRiskLevelExpiry(TBusiForm& form, char paperType, char organFlag, int riskLevel, int endDate,

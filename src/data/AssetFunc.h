@@ -3,6 +3,7 @@
 #include <QString>
 
 class TBusiForm;
+class TCounterSession;
 
 /// What CheckRiskLevelExpiry found; it has shown the operator all but kRiskNothingToReport.
 enum RiskLevelExpiry {
@@ -13,7 +14,7 @@ enum RiskLevelExpiry {
 };
 
 /// The system-node version that serves an asset property at a branch; empty when the counter cannot say.
-void GetSysnodeVersion(TBusiForm& form, int branchNo, char assetProp, QString& version);
+void GetSysnodeVersion(TCounterSession& session, int branchNo, char assetProp, QString& version);
 
 /// Tells the operator when the client's risk rating is missing, expired or about to expire. The counter says
 /// how many months before its end date a rating counts as about to expire.

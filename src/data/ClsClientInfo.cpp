@@ -164,14 +164,14 @@ char CharConfigOr(TSysConfigList& config, int configNo, int branchNo, char fallb
 
 } // namespace
 
-TClientInfo::TClientInfo(TBusiForm& owner) : form_(owner), config_(owner) {}
+TClientInfo::TClientInfo(TBusiForm& owner) : form_(owner), config_(owner.Session()) {}
 
 bool TClientInfo::LoadClientInfo(const QString& fundAccount, const QString& clientId, bool showError,
                                  bool checkLongInfo, bool followUp)
 {
     const TRCommonInfo info = form_.GetCommonInfo();
     QString version;
-    GetSysnodeVersion(form_, info.BranchNo, ' ', version);
+    GetSysnodeVersion(form_.Session(), info.BranchNo, ' ', version);
     const bool newerCounter = version == kNewerCounter;
 
     Request request(form_, newerCounter ? 160208 : 143011, header::kClientQuery);

@@ -2,7 +2,7 @@
 
 #include "controls/ComboBox.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 namespace {
 
@@ -45,11 +45,11 @@ constexpr RecordField<TOfstkConfig> kConfigFields[] = {
     RECORD_FIELD(TOfstkConfig, en_allow_busin),
 };
 
-/// Every row of the form's answer.
+/// Every row of the session's answer.
 template <class Record, std::size_t Count>
-std::vector<Record> ReadAll(TBusiForm& form, const RecordField<Record> (&fields)[Count])
+std::vector<Record> ReadAll(TCounterSession& session, const RecordField<Record> (&fields)[Count])
 {
-    const AnswerRows rows = form.Answer();
+    const AnswerRows rows = session.Answer();
     std::vector<Record> records;
     records.reserve(rows.Count());
     for (const Row& row : rows)
@@ -59,7 +59,7 @@ std::vector<Record> ReadAll(TBusiForm& form, const RecordField<Record> (&fields)
 
 } // namespace
 
-TExchArgOf::TExchArgOf(TBusiForm& form, bool skipConfig) : form_(form)
+TExchArgOf::TExchArgOf(TCounterSession& session, bool skipConfig) : session_(session)
 {
     LoadFundCompanies();
     LoadCompanyTaCodes();
@@ -69,29 +69,29 @@ TExchArgOf::TExchArgOf(TBusiForm& form, bool skipConfig) : form_(form)
 
 void TExchArgOf::LoadFundCompanies()
 {
-    Request request(form_, kFundCompanyQuery, kFundArgHeader);
+    Request request(session_, kFundCompanyQuery, kFundArgHeader);
     request.Str("fund_company", 4, "");
     if (request.Send({.showError = true}) == 0)
-        companies_ = ReadAll(form_, kCompanyFields);
+        companies_ = ReadAll(session_, kCompanyFields);
 }
 
 void TExchArgOf::LoadCompanyTaCodes()
 {
-    Request request(form_, kCompanyTaCodeQuery, header::kOpenFund);
+    Request request(session_, kCompanyTaCodeQuery, header::kOpenFund);
     request.Str("fund_company", 4, "").Str("company_name", 64, "").Str("ta_code", 24, "");
     if (request.Send({.showError = true}) == 0)
-        taCodes_ = ReadAll(form_, kTaCodeFields);
+        taCodes_ = ReadAll(session_, kTaCodeFields);
 }
 
 void TExchArgOf::LoadOfstkConfig()
 {
-    Request request(form_, kOfstkConfigQuery, kFundArgHeader);
+    Request request(session_, kOfstkConfigQuery, kFundArgHeader);
     request.Str("fund_company", 4, "").Str("fund_code", 6, "").Char("fund_status", '\0');
     if (request.Send({.showError = true}) != 0)
         return;
 
     config_.Clear();
-    for (const Row& row : form_.Answer())
+    for (const Row& row : session_.Answer())
         config_.Add(ReadRecord(row, kConfigFields));
 }
 
@@ -135,7 +135,7 @@ void TExchArgOf::FillCompanies(TZq08ComboBox& items) const
 void TExchArgOf::FillClientCompanies(TZq08ComboBox& items, const QString& fundAccount, const QString& idNo,
                                      char idKind, char holderStatus)
 {
-    Request request(form_, kClientAccountQuery, header::kOpenFund);
+    Request request(session_, kClientAccountQuery, header::kOpenFund);
     request.Int("action_in", 99)
         .Int("branch_no", 0)
         .Str("stock_account", 15, "")
@@ -148,7 +148,7 @@ void TExchArgOf::FillClientCompanies(TZq08ComboBox& items, const QString& fundAc
 
     const QString status = Trim(CharText(holderStatus));
     items.ClearItems();
-    for (const Row& row : form_.Answer()) {
+    for (const Row& row : session_.Answer()) {
         const QString code = Trim(row.Text("fund_company"));
         if (code.isEmpty() || (!status.isEmpty() && Trim(row.Text("holder_status")) != status))
             continue;

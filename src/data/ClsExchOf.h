@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class TBusiForm;
+class TCounterSession;
 class TZq08ComboBox;
 
 /// A fund company, 113003.
@@ -48,7 +48,7 @@ using TOfstkConfigList = TSafeList<TOfstkConfig>;
 class TExchArgOf {
 public:
     /// Loads the companies and their TA codes, and the open-fund configuration unless told to skip it.
-    TExchArgOf(TBusiForm& form, bool skipConfig);
+    TExchArgOf(TCounterSession& session, bool skipConfig);
 
     void LoadFundCompanies();
     void LoadCompanyTaCodes();
@@ -73,7 +73,7 @@ public:
                              char idKind, char holderStatus);
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
     std::vector<TExcharg1> companies_;
     std::vector<TfundCompanyInfo> taCodes_;
     TOfstkConfigList config_;

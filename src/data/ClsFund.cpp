@@ -84,7 +84,7 @@ int DigitOrZero(QStringView text, qsizetype index)
 
 } // namespace
 
-TFund::TFund(TBusiForm& owner) : form_(owner), config_(owner) {}
+TFund::TFund(TBusiForm& owner) : form_(owner), config_(owner.Session()) {}
 
 bool TFund::QueryByInput(char way, const QString& exchange, const QString& bankNo, const QString& content,
                          bool showError)

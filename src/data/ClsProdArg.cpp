@@ -3,6 +3,7 @@
 #include "controls/ComboBox.h"
 #include "formats/Text.h"
 #include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 namespace {
 
@@ -37,15 +38,15 @@ bool TProdArg::MayBeOffered() const
 void TProdArgList::Load(char prodType)
 {
     Clear();
-    form_.InitBusiFields();
+    session_.InitBusiFields();
     // Sent as filled from the named parameters, which hold no filter: the counter answers with every TA and
     // the product type is chosen here.
-    Request request(form_, kProdArgQuery, header::kStandard);
+    Request request(session_, kProdArgQuery, header::kStandard);
     request.Str("prod_type", 1, kNoValue).Str("prodta_no", 24, kNoValue);
     if (request.Send({.showError = true, .fill = true}) != 0)
         return;
 
-    for (const Row& row : form_.Answer()) {
+    for (const Row& row : session_.Answer()) {
         if (prodType == ' ' || row.Char("prod_type") == prodType)
             Add(ReadRecord(row, kProdArgFields));
     }

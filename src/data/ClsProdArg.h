@@ -5,6 +5,7 @@
 #include <QString>
 
 class TBusiForm;
+class TCounterSession;
 class TZq08ComboBox;
 
 /// A product TA: the transfer agent of wealth-management products.
@@ -34,7 +35,7 @@ struct TProdCode {
 /// TA attached; an attached TA is valid until the next load.
 class TProdArgList : public TMyList<TProdArg> {
 public:
-    explicit TProdArgList(TBusiForm& form) : form_(form) {}
+    explicit TProdArgList(TCounterSession& session) : session_(session) {}
 
     /// ' ' keeps every TA, any other type those whose prod_type begins with it. A failed request leaves the
     /// list empty.
@@ -47,7 +48,7 @@ public:
     void FillStrings(TZq08ComboBox& items) const;
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
 };
 
 /// The products of a TA, or of all TAs, 161103, in the counter's order.

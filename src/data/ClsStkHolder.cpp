@@ -1,7 +1,7 @@
 #include "data/ClsStkHolder.h"
 
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 #include <algorithm>
 
@@ -85,7 +85,7 @@ bool TStkAccount::Load(const QString& fundAccount, const QString& fundCompany, c
 {
     chosen_ = {};
     rows_.clear();
-    Request request(form_, kOpenFundAccountQuery, header::kOpenFund);
+    Request request(session_, kOpenFundAccountQuery, header::kOpenFund);
     request.Int("action_in", 0)
         .Int("branch_no", 0)
         .Str("stock_account", 15, stockAccount)
@@ -93,10 +93,10 @@ bool TStkAccount::Load(const QString& fundAccount, const QString& fundCompany, c
         .Str("fund_account", 18, fundAccount)
         .Str("holder_status", 1, kNoValue)
         .Str("auto_buy", 1, kNoValue);
-    if (request.Send({.showError = true}) != 0 || form_.Answer().IsEmpty())
+    if (request.Send({.showError = true}) != 0 || session_.Answer().IsEmpty())
         return false;
 
-    const AnswerRows answer = form_.Answer();
+    const AnswerRows answer = session_.Answer();
     rows_.reserve(answer.Count());
     for (const Row& row : answer)
         rows_.push_back(ReadRecord(row, kOpenFundFields));
@@ -115,7 +115,7 @@ bool TStkHolder::Query(const QString& fundAccount, char exchangeType, const QStr
                        char mainFlag, const QString& stockCode, int queryFlag)
 {
     accounts_.Clear();
-    Request request = form_.PackCommonHeader(kHolderQuery);
+    Request request = session_.PackCommonHeader(kHolderQuery);
     request.Set("function_id", kHolderQuery)
         .Str("fund_account", 18, fundAccount)
         .Str("exchange_type", 4, CharText(exchangeType))
@@ -127,7 +127,7 @@ bool TStkHolder::Query(const QString& fundAccount, char exchangeType, const QStr
     if (request.Send({.showError = true}) != 0)
         return false;
 
-    for (const Row& row : form_.Answer())
+    for (const Row& row : session_.Answer())
         accounts_.Add(ReadRecord(row, kHolderFields));
     return true;
 }

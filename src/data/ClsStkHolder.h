@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class TBusiForm;
+class TCounterSession;
 
 /// An open-fund account of a client at a fund company, 151008.
 struct TOFSTOCKHOLDER {
@@ -63,7 +63,7 @@ struct TOFSTOCKHOLDER {
 /// A client's open-fund accounts at one fund company, of which one is the account to work with.
 class TStkAccount {
 public:
-    explicit TStkAccount(TBusiForm& form) : form_(form) {}
+    explicit TStkAccount(TCounterSession& session) : session_(session) {}
 
     /// False, with no rows and an empty chosen account, when the request failed or found nothing.
     bool Load(const QString& fundAccount, const QString& fundCompany, const QString& stockAccount);
@@ -73,7 +73,7 @@ public:
     const TOFSTOCKHOLDER& Chosen() const { return chosen_; }
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
     std::vector<TOFSTOCKHOLDER> rows_;
     TOFSTOCKHOLDER chosen_;
 };
@@ -113,7 +113,7 @@ using TStkAccoList = TSafeList<TStkAccountRec>;
 /// A client's securities holder accounts of one exchange type.
 class TStkHolder {
 public:
-    explicit TStkHolder(TBusiForm& form) : form_(form) {}
+    explicit TStkHolder(TCounterSession& session) : session_(session) {}
 
     /// Replaces the accounts; false, and none, when the request failed.
     bool Query(const QString& fundAccount, char exchangeType, const QString& stockAccount, char mainFlag,
@@ -123,6 +123,6 @@ public:
     const TStkAccoList& Accounts() const { return accounts_; }
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
     TStkAccoList accounts_;
 };

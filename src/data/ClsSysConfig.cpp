@@ -1,6 +1,6 @@
 #include "data/ClsSysConfig.h"
 
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void ReadConfig(const Row& row, QString& value)
 
 } // namespace
 
-TSysConfigList::TSysConfigList(TBusiForm& owner, CompanyTypeField companyType)
-    : form_(owner), companyType_(companyType)
+TSysConfigList::TSysConfigList(TCounterSession& session, CompanyTypeField companyType)
+    : session_(session), companyType_(companyType)
 {}
 
 bool TSysConfigList::GetCharConfig(int configNo, char& value, int branchNo, char companyType)
@@ -57,9 +57,9 @@ template <class Value>
 bool TSysConfigList::GetConfig(int configNo, Value& value, int branchNo, char companyType)
 {
     if (branchNo == 0)
-        branchNo = form_.GetCommonInfo().BranchNo;
+        branchNo = session_.CommonInfo().BranchNo;
 
-    Request request(form_, 110006, kConfigHeader);
+    Request request(session_, 110006, kConfigHeader);
     request.Int("branch_no", branchNo).Int("config_no", configNo);
     if (companyType_ == CompanyTypeField::Sent)
         request.Char("company_type", companyType);
@@ -67,7 +67,7 @@ bool TSysConfigList::GetConfig(int configNo, Value& value, int branchNo, char co
         return false;
 
     // A single row is the value whatever its branch; among several, the last one of the branch wins.
-    const AnswerRows answer = form_.Answer();
+    const AnswerRows answer = session_.Answer();
     if (answer.Count() == 1) {
         ReadConfig(answer.First(), value);
         return true;

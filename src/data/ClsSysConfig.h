@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TBusiForm;
+class TCounterSession;
 
 /// Reads the counter's numbered system configuration, one value per request: nothing is kept between calls.
 ///
@@ -13,7 +13,7 @@ public:
     /// Whether the request carries company_type. The long-term information check asks without it.
     enum class CompanyTypeField { Sent, Omitted };
 
-    explicit TSysConfigList(TBusiForm& owner, CompanyTypeField companyType = CompanyTypeField::Sent);
+    explicit TSysConfigList(TCounterSession& session, CompanyTypeField companyType = CompanyTypeField::Sent);
 
     bool GetCharConfig(int configNo, char& value, int branchNo = 0, char companyType = '0');
     bool GetIntConfig(int configNo, int& value, int branchNo = 0, char companyType = '0');
@@ -27,6 +27,6 @@ private:
     template <class Value>
     bool GetConfig(int configNo, Value& value, int branchNo, char companyType);
 
-    TBusiForm& form_;
+    TCounterSession& session_;
     const CompanyTypeField companyType_;
 };

@@ -1,6 +1,6 @@
 #include "data/ClsSysarg.h"
 
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 namespace {
 
@@ -23,15 +23,15 @@ constexpr RecordField<TSysArgInfo> kSysArgFields[] = {
 
 } // namespace
 
-TSysArg::TSysArg(TBusiForm& owner) : form_(owner) {}
+TSysArg::TSysArg(TCounterSession& session) : session_(session) {}
 
 const TSysArgInfo& TSysArg::Load()
 {
     info_ = {};
-    if (Request(form_, 110002, kSysArgHeader).Send({.showError = true}) != 0)
+    if (Request(session_, 110002, kSysArgHeader).Send({.showError = true}) != 0)
         return info_;
 
-    const AnswerRows answer = form_.Answer();
+    const AnswerRows answer = session_.Answer();
     if (!answer.IsEmpty()) {
         ReadInto(info_, answer.First(), kSysArgFields);
         initDate_ = info_.init_date;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TBusiForm;
+class TCounterSession;
 
 /// The counter's system arguments. All zero until a load succeeds.
 struct TSysArgInfo {
@@ -20,7 +20,7 @@ struct TSysArgInfo {
 /// Reads the system arguments and keeps the business date once it is known.
 class TSysArg {
 public:
-    explicit TSysArg(TBusiForm& owner);
+    explicit TSysArg(TCounterSession& session);
 
     /// Asks the counter again. After a failure the record is all zero.
     const TSysArgInfo& Load();
@@ -28,7 +28,7 @@ public:
     int GetInitDate();
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
     TSysArgInfo info_;
     int initDate_ = 0;
 };

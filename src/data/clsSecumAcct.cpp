@@ -1,6 +1,6 @@
 #include "data/clsSecumAcct.h"
 
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr RecordField<TSecumAccount> kAccountFields[] = {
 bool TSecumAccountList::Load(const TSecumAccountQuery& query)
 {
     Clear();
-    Request request(form_, kSecumAccountQuery, header::kStandard);
+    Request request(session_, kSecumAccountQuery, header::kStandard);
     request.Str("prodta_no", 24, query.prodta_no)
         .Str("client_id", 18, query.client_id)
         .Str("fund_account", 18, query.fund_account)
@@ -44,7 +44,7 @@ bool TSecumAccountList::Load(const TSecumAccountQuery& query)
     if (request.Send({.showError = true, .timeout = kSecumAccountTimeout}) != 0)
         return false;
 
-    for (const Row& row : form_.Answer())
+    for (const Row& row : session_.Answer())
         Add(ReadRecord(row, kAccountFields));
     return true;
 }

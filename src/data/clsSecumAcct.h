@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class TBusiForm;
+class TCounterSession;
 
 /// A securities wealth-management account: how a client holds the products of a TA.
 struct TSecumAccount {
@@ -54,7 +54,7 @@ struct TSecumAccountQuery {
 /// A client's securities wealth-management accounts, 159400. An account is valid until the next load.
 class TSecumAccountList : public TSafeList<TSecumAccount> {
 public:
-    explicit TSecumAccountList(TBusiForm& form) : form_(form) {}
+    explicit TSecumAccountList(TCounterSession& session) : session_(session) {}
 
     /// Replaces the accounts; false, and none, when the request failed.
     bool Load(const TSecumAccountQuery& query);
@@ -62,5 +62,5 @@ public:
     TSecumAccount& GetAccount(int index) const { return At(index); }
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
 };

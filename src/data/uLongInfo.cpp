@@ -66,13 +66,13 @@ QString StrConfig(TSysConfigList& config, int configNo)
 
 bool TClientLongInfo::Load()
 {
-    Request request(form_, 143302, header::kShort);
-    request.Int("branch_no", form_.GetCommonInfo().ClientBranchNo)
+    Request request(session_, 143302, header::kShort);
+    request.Int("branch_no", session_.CommonInfo().ClientBranchNo)
         .Str("fund_account", 18, " ")
         .Str("client_id", 18, info.client_id);
     if (request.Send({.showError = false}) != 0)
         return false;
-    for (const Row& row : form_.Answer())
+    for (const Row& row : session_.Answer())
         ReadInto(info, row, kLongInfoFields);
     return true;
 }
@@ -83,7 +83,7 @@ bool CheckClientLongInfo(TBusiForm& form, const QString& clientId)
     if (menuId == kMenuWithoutClientChecks || IsBlank(clientId))
         return true;
 
-    TSysConfigList config(form, TSysConfigList::CompanyTypeField::Omitted);
+    TSysConfigList config(form.Session(), TSysConfigList::CompanyTypeField::Omitted);
     char& mode = ModuleObject<LongInfoCheckMode>().mode;
     if (mode == '\0' && !config.GetCharConfig(kCheckMode, mode))
         mode = '0';
@@ -93,7 +93,7 @@ bool CheckClientLongInfo(TBusiForm& form, const QString& clientId)
 
     if (mode == '0' && IsBlank(required))
         return true;
-    TClientLongInfo longInfo(form);
+    TClientLongInfo longInfo(form.Session());
     longInfo.info.client_id = clientId;
     // A client whose information cannot be read is not held up by it.
     if (!longInfo.Load())

@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 class TBusiForm;
+class TCounterSession;
 
 /// The long-term information that the counter keeps of a client.
 struct TLongInfo {
@@ -27,7 +28,7 @@ struct TLongInfo {
 
 class TClientLongInfo {
 public:
-    explicit TClientLongInfo(TBusiForm& owner) : form_(owner) {}
+    explicit TClientLongInfo(TCounterSession& session) : session_(session) {}
 
     /// Loads the information of info.client_id. False when the counter could not be asked; nothing is shown.
     bool Load();
@@ -35,7 +36,7 @@ public:
     TLongInfo info;
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
 };
 
 /// Shows the client's pending formalities of the kinds that the branch configured, and refuses the business

@@ -94,6 +94,8 @@ private:
     int SendAuditRequest(char auditCheck);
     int SendAllFields(int functionNo);
     void PackFields(const QString& except);
+    int TakeParametersFrom(const TBiz2Unpacker& built);
+    void Rebuild(const TBiz2Unpacker& built);
 
     void RegisterHotKeys();
     void ReleaseHotKeys();

@@ -177,6 +177,28 @@ int TBusiForm::SendAllFields(int functionNo)
     return SendAndReceive(0, true);
 }
 
+/// Sets a named parameter from each field of the built request. Gives the request's branch, or 0.
+int TBusiForm::TakeParametersFrom(const TBiz2Unpacker& built)
+{
+    int branchNo = 0;
+    for (int i = 0; i < built.GetFieldCount(); ++i) {
+        const TBiz2Field& field = built.Field(i);
+        SetFieldValue(field.GetName(), field.GetValue());
+        if (field.GetName() == "branch_no")
+            branchNo = field.GetValue().toInt();
+    }
+    return branchNo;
+}
+
+void TBusiForm::Rebuild(const TBiz2Unpacker& built)
+{
+    TBiz2Packer& packer = BeginRequest();
+    packer.CopyLayoutFrom(built);
+    for (int i = 0; i < built.GetFieldCount(); ++i)
+        packer.FieldByName(built.Field(i).GetName()).SetValue(built.Field(i).GetValue());
+    packer.EndPack();
+}
+
 int TBusiForm::CallFunctionWithAudit(int functionNo, const AuditOptions& options)
 {
     InitBusiFields();
@@ -185,23 +207,13 @@ int TBusiForm::CallFunctionWithAudit(int functionNo, const AuditOptions& options
     // The review's own requests need the request builder, so a second reader keeps the caller's request.
     const Borrowed<TBiz2Unpacker> built = session_.Borrow<TBiz2Unpacker>();
     built->Open(GetBiz2Packer().GetBuffer(), GetBiz2Packer().GetBufferLength());
-    int branchNo = 0;
-    for (int i = 0; i < built->GetFieldCount(); ++i) {
-        const TBiz2Field& field = built->Field(i);
-        SetFieldValue(field.GetName(), field.GetValue());
-        if (field.GetName() == "branch_no")
-            branchNo = field.GetValue().toInt();
-    }
+    const int branchNo = TakeParametersFrom(*built);
     SetFieldValue("function_id", functionNo);
     SetFieldValue("sysnode_id", sysNode);
     if (const int refusal = CheckAudit(functionNo, options.showError, options.showLevelMsg); refusal != 0)
         return refusal;
 
-    TBiz2Packer& packer = BeginRequest();
-    packer.CopyLayoutFrom(*built);
-    for (int i = 0; i < built->GetFieldCount(); ++i)
-        packer.FieldByName(built->Field(i).GetName()).SetValue(built->Field(i).GetValue());
-    packer.EndPack();
+    Rebuild(*built);
     session_.Address({.branchNo = branchNo, .functionNo = functionNo, .sysNode = sysNode});
     return SendAndReceive(options.timeout, options.showError);
 }

@@ -77,7 +77,7 @@ void TAgreeProof::PrintAgreementProof(const TAgreeProofInput& input)
         return;
     if (input.reset)
         ClearData();
-    const int initDate = TSysArg(Owner()).GetInitDate();
+    const int initDate = TSysArg(Owner().Session()).GetInitDate();
     if (!CheckProofPrint(input.proof_type) || !LoadAgreement(input.serial_no, initDate))
         return;
 
@@ -117,7 +117,7 @@ void TAgreeProof::FillVariables()
     data_.operator_no = info.OperCode;
     data_.local_date = GetCurrDate();
     data_.local_time = GetCurrTime();
-    data_.company_name = TSysArg(Owner()).Load().company_name;
+    data_.company_name = TSysArg(Owner().Session()).Load().company_name;
 
     TAutoPrt& engine = GetAutoPrt();
     const auto set = [&](const char* name, const QString& value) { engine.SetValue(name, value); };

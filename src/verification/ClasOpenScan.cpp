@@ -91,7 +91,7 @@ TOpenScanList::TOpenScanList(TBusiForm& owner) : owner_(owner)
         WarningDialog("找不到档案公用模块，请和管理员联系！");
     }
 
-    TSysConfigList config(owner);
+    TSysConfigList config(owner.Session());
     archiveConfig_ = "00";
     config.GetStrConfig(kArchiveConfig, archiveConfig_);
     if (IsBlank(archiveConfig_)) {

@@ -54,7 +54,7 @@ struct CrossBranchCheck {
 
     TframeQPASS dialog{form};
     TClientInfo client{form};
-    TSysConfigList config{form};
+    TSysConfigList config{form.Session()};
     TVerificationState& state = Verification();
     TIdentityQuestion question{.Mode = TVerificationMode::CrossBranch};
     QString fundAccount;
@@ -283,7 +283,7 @@ bool CheckSuspectedRiskList(TBusiForm& form, int functionNo, TFund* fund, const 
     if (!fund && IsBlank(fundAccountText))
         return true;
     char mode = '0';
-    TSysConfigList(form).GetCharConfig(kRiskListConfig, mode);
+    TSysConfigList(form.Session()).GetCharConfig(kRiskListConfig, mode);
     if (mode != '2')
         return true;
     bool loaded = true;

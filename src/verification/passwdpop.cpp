@@ -66,7 +66,7 @@ TframeQPASS::TframeQPASS(TBusiForm& form)
                      form.GetCommonInfo().MenuID == kCompareCardMenu);
 
     int length = kDefaultPasswordLength;
-    TSysConfigList(form).GetIntConfig(kPasswordLengthConfig, length);
+    TSysConfigList(form.Session()).GetIntConfig(kPasswordLengthConfig, length);
     hedPassword->SetMaxBytes(std::clamp(length, 1, kLongestPassword));
 
     hedPassword->Clear();

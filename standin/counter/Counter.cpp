@@ -167,6 +167,11 @@ ChannelMessage Counter::Run(const ChannelMessage& request)
                         : AnswerOf(request.functionNo, 0, answer);
 }
 
+ChannelMessage Counter::Answer(int functionNo, const Table& table)
+{
+    return AnswerOf(functionNo, 0, table);
+}
+
 ChannelMessage Counter::ErrorAnswer(int functionNo, const Refusal& refusal)
 {
     return AnswerOf(functionNo, refusal.errorNo,

@@ -63,6 +63,8 @@ public:
     /// Runs the request in one transaction.
     ChannelMessage Handle(const ChannelMessage& request);
 
+    /// The answer of a function that succeeded.
+    static ChannelMessage Answer(int functionNo, const Table& table);
     static ChannelMessage ErrorAnswer(int functionNo, const Refusal& refusal);
 
     Database& Data() { return database_; }

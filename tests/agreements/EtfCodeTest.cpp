@@ -23,8 +23,8 @@ QStringList CodesOf(const TEtfCodeList& list)
 
 class EtfCodes : public FormTest {
 protected:
-    TStockList stocks{form};
-    TEtfCodeList codes{form};
+    TStockList stocks{form.Session()};
+    TEtfCodeList codes{form.Session()};
 };
 
 TEST_F(EtfCodes, StocksOfAnExchangeComeInOrderAndAreFoundByCode)
@@ -156,7 +156,7 @@ TEST_F(EtfCodes, NamesForTheCodesAreFoundInTimeLinearInCodesAndStocks)
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer timer;
             timer.start();
-            TEtfCodeList signedCodes(form);
+            TEtfCodeList signedCodes(form.Session());
             signedCodes.QuerySigned(demo::kIndividual.account, kShenzhen);
             codes.QueryByExchange(kShenzhen);
             stocks.Query(kShenzhen);

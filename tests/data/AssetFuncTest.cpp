@@ -24,17 +24,17 @@ int MonthsFromToday(int months, int days = 0)
 TEST_F(FormTest, TheSystemNodeVersionOfABranch)
 {
     QString version = "stale";
-    GetSysnodeVersion(form, demo::kBranch, ' ', version);
+    GetSysnodeVersion(form.Session(), demo::kBranch, ' ', version);
     EXPECT_EQ(version, "30");
     EXPECT_EQ(counter.Last(144067).Dump(), "branch_no I=8, fund_account S18=, asset_prop S1= ");
     EXPECT_EQ(counter.Last(144067).timeout, 5000);
 
-    GetSysnodeVersion(form, 12, '0', version);
+    GetSysnodeVersion(form.Session(), 12, '0', version);
     EXPECT_EQ(version, "40");
 
     clerk.Expect(CounterProbe::kInjectedText).Dismiss();
     counter.Fail(144067, Fault::CounterError);
-    GetSysnodeVersion(form, 12, '0', version);
+    GetSysnodeVersion(form.Session(), 12, '0', version);
     EXPECT_EQ(version, "");
 }
 

@@ -29,7 +29,7 @@ protected:
     /// Built when the test has set up what the counter answers.
     TExchArgOf& Reference(bool skipConfig = false)
     {
-        reference_ = std::make_unique<TExchArgOf>(form, skipConfig);
+        reference_ = std::make_unique<TExchArgOf>(form.Session(), skipConfig);
         return *reference_;
     }
 

@@ -43,12 +43,12 @@ protected:
 
 TEST_F(LargeAnswers, LoadInTimeLinearInTheirSize)
 {
-    TProdArgList tas(form);
+    TProdArgList tas(form.Session());
     TProdCodeList products(form);
-    TSecumAccountList secumAccounts(form);
-    TExchArgOf companies(form, false);
-    TStkAccount openFundAccount(form);
-    TStkHolder holder(form);
+    TSecumAccountList secumAccounts(form.Session());
+    TExchArgOf companies(form.Session(), false);
+    TStkAccount openFundAccount(form.Session());
+    TStkHolder holder(form.Session());
 
     struct Case {
         int functionNo;

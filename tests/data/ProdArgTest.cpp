@@ -1,4 +1,5 @@
 #include "support/Desk.h"
+#include "support/Session.h"
 
 #include "data/ClsProdArg.h"
 
@@ -32,10 +33,50 @@ QString Control(char flag)
 
 class ProductLists : public FormTest {
 protected:
-    TProdArgList tas{form};
+    TProdArgList tas{form.Session()};
     TProdCodeList products{form};
     TZq08ComboBox items{nullptr};
 };
+
+/// TAs of the counter's answer alone.
+class TaAnswers : public SessionTest {
+protected:
+    TProdArgList tas{session};
+    TZq08ComboBox items{nullptr};
+};
+
+TEST_F(TaAnswers, TheProductTypeIsTheFirstCharacterOfTheTas)
+{
+    counter.Answer(161101, TaRows({{"T1", "5", "a", "1", ""},
+                                   {"T2", "52", "b", "1", ""},
+                                   {"T3", "", "c", "1", ""},
+                                   {"T4", "2", "d", "1", ""}}));
+    const auto loaded = [&](char prodType) {
+        tas.Load(prodType);
+        QStringList numbers;
+        for (const TProdArg& ta : tas)
+            numbers.append(ta.prodta_no);
+        return numbers;
+    };
+    EXPECT_THAT(loaded(' '), ElementsAre("T1", "T2", "T3", "T4"));
+    EXPECT_THAT(loaded('5'), ElementsAre("T1", "T2"));
+    EXPECT_EQ(tas.At(1).prod_type, '5');
+    EXPECT_THAT(loaded('4'), IsEmpty());
+}
+
+TEST_F(TaAnswers, OfTwoTasOfOneNumberTheFirstThatQualifiesIsOffered)
+{
+    counter.Answer(161101, TaRows({{"T1", "5", "closed", "0", Control('0')},
+                                   {"T1", "5", "barred", "1", Control('1')},
+                                   {"T1", "5", "open", "1", Control('0')},
+                                   {"T1", "5", "again", "1", Control('0')},
+                                   {"T2", "5", "short", "1", QString(42, '0')}}));
+    tas.Load(' ');
+    tas.AddActiveTa(items, "T1");
+    tas.AddActiveTa(items, "T2");
+    EXPECT_THAT(Items(items), ElementsAre("T1|open"));
+    EXPECT_EQ(items.itemData(0).value<TProdArg*>(), &tas.At(2));
+}
 
 TEST_F(ProductLists, TasGoOutAsFilledFromTheNamedParameters)
 {
@@ -59,25 +100,6 @@ TEST_F(ProductLists, TasGoOutAsFilledFromTheNamedParameters)
     EXPECT_EQ(items.itemData(2).value<TProdArg*>(), &tas.At(2));
 }
 
-TEST_F(ProductLists, TheProductTypeIsTheFirstCharacterOfTheTas)
-{
-    counter.Answer(161101, TaRows({{"T1", "5", "a", "1", ""},
-                                   {"T2", "52", "b", "1", ""},
-                                   {"T3", "", "c", "1", ""},
-                                   {"T4", "2", "d", "1", ""}}));
-    const auto loaded = [&](char prodType) {
-        tas.Load(prodType);
-        QStringList numbers;
-        for (const TProdArg& ta : tas)
-            numbers.append(ta.prodta_no);
-        return numbers;
-    };
-    EXPECT_THAT(loaded(' '), ElementsAre("T1", "T2", "T3", "T4"));
-    EXPECT_THAT(loaded('5'), ElementsAre("T1", "T2"));
-    EXPECT_EQ(tas.At(1).prod_type, '5');
-    EXPECT_THAT(loaded('4'), IsEmpty());
-}
-
 TEST_F(ProductLists, OnlyAnActiveTaThatItsControlAllowsIsOffered)
 {
     tas.Load(' ');
@@ -88,20 +110,6 @@ TEST_F(ProductLists, OnlyAnActiveTaThatItsControlAllowsIsOffered)
     EXPECT_THAT(Items(items), ElementsAre(" CS1 |澜石资管", "XT1|嘉禾信托"));
     EXPECT_EQ(items.itemData(0).value<TProdArg*>(), tas.FindByTaNo(demo::kSecumTa));
     EXPECT_EQ(tas.FindByTaNo(" CS1"), nullptr);
-}
-
-TEST_F(ProductLists, OfTwoTasOfOneNumberTheFirstThatQualifiesIsOffered)
-{
-    counter.Answer(161101, TaRows({{"T1", "5", "closed", "0", Control('0')},
-                                   {"T1", "5", "barred", "1", Control('1')},
-                                   {"T1", "5", "open", "1", Control('0')},
-                                   {"T1", "5", "again", "1", Control('0')},
-                                   {"T2", "5", "short", "1", QString(42, '0')}}));
-    tas.Load(' ');
-    tas.AddActiveTa(items, "T1");
-    tas.AddActiveTa(items, "T2");
-    EXPECT_THAT(Items(items), ElementsAre("T1|open"));
-    EXPECT_EQ(items.itemData(0).value<TProdArg*>(), &tas.At(2));
 }
 
 TEST_F(ProductLists, ProductsOfATaReplaceThoseLoadedBefore)

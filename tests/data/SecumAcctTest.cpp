@@ -14,7 +14,7 @@ protected:
         return accounts.Load({.client_id = client.id, .fund_account = client.account, .prodta_no = ta});
     }
 
-    TSecumAccountList accounts{form};
+    TSecumAccountList accounts{form.Session()};
 };
 
 TEST_F(SecumAccounts, LoadsTheClientsAccountsAtATa)

@@ -23,7 +23,7 @@ protected:
     bool Load(const QString& company = "22") { return account.Load(kAccount, company, ""); }
 
     static constexpr const char* kAccount = demo::kIndividual.account;
-    TStkAccount account{form};
+    TStkAccount account{form.Session()};
 };
 
 TEST_F(OpenFundAccounts, TheAccountNumberedFrom99IsPassedOver)
@@ -107,7 +107,7 @@ protected:
         return accounts;
     }
 
-    TStkHolder holder{form};
+    TStkHolder holder{form.Session()};
 };
 
 TEST_F(HolderAccounts, LoadsTheClientsAccountsOfAnExchange)

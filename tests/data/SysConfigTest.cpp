@@ -1,4 +1,5 @@
 #include "support/Desk.h"
+#include "support/Session.h"
 
 #include "data/ClsSysConfig.h"
 #include "data/ClsSysarg.h"
@@ -22,7 +23,7 @@ standin::Table ConfigRows(const QList<std::pair<int, QString>>& branchesAndChars
 
 class SysConfig : public FormTest {
 protected:
-    TSysConfigList config{form};
+    TSysConfigList config{form.Session()};
 };
 
 TEST_F(SysConfig, AsksForOneNumberOfTheOperatorsBranch)
@@ -50,7 +51,43 @@ TEST_F(SysConfig, TheBranchsOwnRowHoldsOverTheCompanysAndNothingIsKept)
     EXPECT_EQ(counter.Requests(110006).size(), 3);
 }
 
-TEST_F(SysConfig, ChoosesAmongTheRowsOfAnAnswer)
+TEST_F(SysConfig, ReadsIntegersAndTexts)
+{
+    counter.Sql("INSERT INTO sys_config (config_no, branch_no, int_config, str_config) VALUES "
+                "(:no, 8, 11, '王珅|GS')",
+                {{"no", kConfigNo}});
+    int number = 0;
+    QString text;
+    EXPECT_TRUE(config.GetIntConfig(kConfigNo, number));
+    EXPECT_TRUE(config.GetStrConfig(kConfigNo, text));
+    EXPECT_EQ(number, 11);
+    EXPECT_EQ(text, "王珅|GS");
+
+    EXPECT_EQ(config.GetAccountPadLength(), 0);
+    counter.Sql("INSERT INTO sys_config (config_no, branch_no, int_config) VALUES (1129, 0, 10)");
+    EXPECT_EQ(config.GetAccountPadLength(), 10);
+}
+
+TEST_F(SysConfig, TheLongTermCheckAsksWithoutCompanyType)
+{
+    TSysConfigList withoutCompany(form.Session(), TSysConfigList::CompanyTypeField::Omitted);
+    char mode = '\0';
+    EXPECT_TRUE(withoutCompany.GetCharConfig(5185, mode));
+    EXPECT_EQ(mode, '1');
+    EXPECT_EQ(counter.Last(110006).Layout(),
+              "op_branch_no I, operator_no S18, op_password S10, op_station S64, op_entrust_way S1, "
+              "function_id I, branch_no I, config_no I");
+}
+
+/// Configuration values of the counter's answer alone.
+class ConfigAnswers : public SessionTest {
+protected:
+    ConfigAnswers() { counter.Answer(110006, ConfigRows({})); }
+
+    TSysConfigList config{session};
+};
+
+TEST_F(ConfigAnswers, ChoosesAmongTheRowsOfAnAnswer)
 {
     struct Case {
         QList<std::pair<int, QString>> rows;
@@ -73,24 +110,7 @@ TEST_F(SysConfig, ChoosesAmongTheRowsOfAnAnswer)
     }
 }
 
-TEST_F(SysConfig, ReadsIntegersAndTexts)
-{
-    counter.Sql("INSERT INTO sys_config (config_no, branch_no, int_config, str_config) VALUES "
-                "(:no, 8, 11, '王珅|GS')",
-                {{"no", kConfigNo}});
-    int number = 0;
-    QString text;
-    EXPECT_TRUE(config.GetIntConfig(kConfigNo, number));
-    EXPECT_TRUE(config.GetStrConfig(kConfigNo, text));
-    EXPECT_EQ(number, 11);
-    EXPECT_EQ(text, "王珅|GS");
-
-    EXPECT_EQ(config.GetAccountPadLength(), 0);
-    counter.Sql("INSERT INTO sys_config (config_no, branch_no, int_config) VALUES (1129, 0, 10)");
-    EXPECT_EQ(config.GetAccountPadLength(), 10);
-}
-
-TEST_F(SysConfig, AFailedRequestIsShownAndLeavesTheCallersDefault)
+TEST_F(ConfigAnswers, AFailedRequestIsShownAndLeavesTheCallersDefault)
 {
     clerk.Expect(CounterProbe::kInjectedText).Dismiss();
     counter.Fail(110006, Fault::CounterError);
@@ -103,20 +123,9 @@ TEST_F(SysConfig, AFailedRequestIsShownAndLeavesTheCallersDefault)
     EXPECT_EQ(value, '0');
 }
 
-TEST_F(SysConfig, TheLongTermCheckAsksWithoutCompanyType)
-{
-    TSysConfigList withoutCompany(form, TSysConfigList::CompanyTypeField::Omitted);
-    char mode = '\0';
-    EXPECT_TRUE(withoutCompany.GetCharConfig(5185, mode));
-    EXPECT_EQ(mode, '1');
-    EXPECT_EQ(counter.Last(110006).Layout(),
-              "op_branch_no I, operator_no S18, op_password S10, op_station S64, op_entrust_way S1, "
-              "function_id I, branch_no I, config_no I");
-}
-
 TEST_F(FormTest, SystemArgumentsKeepTheBusinessDateOnceKnown)
 {
-    TSysArg args(form);
+    TSysArg args(form.Session());
     clerk.Expect(CounterProbe::kInjectedText).Dismiss();
     counter.Fail(110002, Fault::CounterError);
     EXPECT_EQ(args.GetInitDate(), 0);

@@ -1,4 +1,5 @@
 #include "support/Desk.h"
+#include "support/Session.h"
 
 #include "formats/Errors.h"
 #include "platform/Guard.h"
@@ -13,21 +14,32 @@ constexpr int kEcho = 143011;
 constexpr int kEchoSwapped = 143012;
 constexpr int kUnserved = 143001;
 
-class SendPath : public FormTest {
+/// Answers with the client of the request.
+standin::Table EchoOf(const SentRequest& request)
+{
+    return standin::Table::Of({{"client_id", request.Text("client_id")}, {"note", "x"}});
+}
+
+int SendEcho(TCounterSession& session, const SendOptions& options = {}, int functionNo = kEcho)
+{
+    return Request(session, functionNo, header::kShort)
+        .Str("client_id", 18, demo::kIndividual.id)
+        .Send(options);
+}
+
+class SendPath : public SessionTest {
 protected:
-    SendPath() { desktop.CentralCounter().Serve({{kEcho, "SELECT :client_id AS client_id, 'x' AS note"}}); }
+    SendPath() { counter.Answer(kEcho, EchoOf); }
 
     int Echo(const SendOptions& options = {}, int functionNo = kEcho)
     {
-        return Request(form, functionNo, header::kShort)
-            .Str("client_id", 18, demo::kIndividual.id)
-            .Send(options);
+        return SendEcho(session, options, functionNo);
     }
 
     /// A request whose fields are all declared without a value.
     Request Unfilled(int functionNo, FieldList fields)
     {
-        Request request(form, functionNo, fields);
+        Request request(session, functionNo, fields);
         for (const FieldDef& field : fields)
             request.Set(field.name, kNoValue);
         return request;
@@ -38,17 +50,17 @@ protected:
 
 TEST_F(SendPath, NamedParametersAreFoundByTheirTrimmedName)
 {
-    form.SetFieldValue(" client_id ", "80001");
-    form.SetFieldValue("client_id", "80002");
-    EXPECT_EQ(form.GetFieldValue("client_id", 'S'), "80002");
-    EXPECT_EQ(form.GetFieldValue(" client_id", 'S'), "");
-    EXPECT_EQ(form.GetFieldValue("absent", 'I'), "0");
-    EXPECT_EQ(form.GetFieldValue("absent", 'C'), "0");
+    session.SetFieldValue(" client_id ", "80001");
+    session.SetFieldValue("client_id", "80002");
+    EXPECT_EQ(session.GetFieldValue("client_id", 'S'), "80002");
+    EXPECT_EQ(session.GetFieldValue(" client_id", 'S'), "");
+    EXPECT_EQ(session.GetFieldValue("absent", 'I'), "0");
+    EXPECT_EQ(session.GetFieldValue("absent", 'C'), "0");
 }
 
 TEST_F(SendPath, AFilledRequestTakesTheHeaderValuesAndTheNamedParameters)
 {
-    form.SetFieldValue("client_id", demo::kIndividual.id);
+    session.SetFieldValue("client_id", demo::kIndividual.id);
     EXPECT_EQ(Unfilled(kEcho, header::kStandard)
                   .Str("client_id", 18, kNoValue)
                   .Str("note", 10, kNoValue)
@@ -59,7 +71,7 @@ TEST_F(SendPath, AFilledRequestTakesTheHeaderValuesAndTheNamedParameters)
         "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
         "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=143011, "
         "branch_no I=8, audit_action S1=0, client_id S18=80001, note S10");
-    EXPECT_EQ(form.Answer().First().Text("client_id"), demo::kIndividual.id);
+    EXPECT_EQ(session.Answer().First().Text("client_id"), demo::kIndividual.id);
 }
 
 struct AddressCase {
@@ -90,7 +102,7 @@ class Addressing : public SendPath, public testing::WithParamInterface<AddressCa
 TEST_P(Addressing, FollowsTheParametersOnlyWhenFilling)
 {
     for (const auto& [name, value] : GetParam().parameters)
-        form.SetFieldValue(name, value);
+        session.SetFieldValue(name, value);
     EXPECT_EQ(Unfilled(kUnserved, header::kShort).Send(GetParam().options), 100002);
 
     const SentRequest sent = counter.Last(kUnserved);
@@ -104,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(SendPath, Addressing, testing::ValuesIn(kAddressCases))
 
 TEST_F(SendPath, AnEmptyLayoutGivesNoBranch)
 {
-    form.SetFieldValue("branch_no", 12);
-    form.BeginRequest().EndPack();
-    EXPECT_EQ(form.CallFunction(kUnserved, {.fill = true}), 100002);
+    session.SetFieldValue("branch_no", 12);
+    session.BeginRequest().EndPack();
+    EXPECT_EQ(session.CallFunction(kUnserved, {.fill = true}), 100002);
     EXPECT_EQ(counter.Last(kUnserved).branchNo, demo::kBranch);
 }
 
@@ -127,7 +139,7 @@ class Waits : public SendPath, public testing::WithParamInterface<WaitCase> {};
 TEST_P(Waits, AreSlicesOfFiveSeconds)
 {
     if (GetParam().parameter != 0)
-        form.SetFieldValue("timeout", GetParam().parameter);
+        session.SetFieldValue("timeout", GetParam().parameter);
     counter.Fail(kEcho, Fault::Unanswered);
     clerk.Expect("数据包接收失败").Dismiss();
 
@@ -181,11 +193,11 @@ TEST_P(Faults, AreShownAsTheirKindDemands)
 
     // Only the counter's own answer has rows, and only it can make an error box.
     const bool answered = GetParam().fault == Fault::CounterError;
-    EXPECT_EQ(form.Answer().Count(), answered ? 1 : 0);
-    EXPECT_EQ(form.ChannelFailure().isEmpty(), answered);
+    EXPECT_EQ(session.Answer().Count(), answered ? 1 : 0);
+    EXPECT_EQ(session.ChannelFailure().isEmpty(), answered);
     if (answered)
         clerk.Expect("错  误  号:99001").Dismiss();
-    form.ShowErrorInfo();
+    session.ShowErrorInfo();
 }
 
 INSTANTIATE_TEST_SUITE_P(SendPath, Faults, testing::ValuesIn(kFaultCases));
@@ -201,17 +213,22 @@ TEST_F(SendPath, AFailureShowsNoErrorOfAnEarlierAnswer)
         EXPECT_EQ(Echo({.showError = true}), kRequestFailed);
         clerk.CheckAllCame();
 
-        form.ShowErrorInfo();
-        EXPECT_TRUE(form.Answer().IsEmpty());
-        EXPECT_THROW(form.Answer().First().Text("error_no"), Error);
+        session.ShowErrorInfo();
+        EXPECT_TRUE(session.Answer().IsEmpty());
+        EXPECT_THROW(session.Answer().First().Text("error_no"), Error);
         counter.Heal();
     }
     EXPECT_EQ(clerk.Seen().size(), 4);
 }
 
+class CommandLine : public ICommandLine {
+public:
+    QString Text() override { return "/debug"; }
+};
+
 TEST_F(SendPath, TheErrorPathIsShownWhenTheHostRunsWithACommandLine)
 {
-    SetIni("Desktop.ini", "Desktop", "CommandLine", "/debug");
+    services.Offer<CommandLine>(ICommandLine::kName);
     clerk.Expect("错  误  号:100002\n错误路径:F143001()\n错误信息:柜台不提供功能143001").Dismiss();
     EXPECT_EQ(Echo({.showError = true}, kUnserved), 100002);
 }
@@ -219,20 +236,22 @@ TEST_F(SendPath, TheErrorPathIsShownWhenTheHostRunsWithACommandLine)
 TEST_F(SendPath, AnAnswerStaysReadableWhileOtherFormsTalkToTheCounter)
 {
     EXPECT_EQ(Echo(), 0);
-    ProbeForm& other = Dock(ProbeForm::kMenuId + 1);
+    TCounterSession& other = Open();
     EXPECT_EQ(Request(other, kEcho).Str("client_id", 18, demo::kInstitution.id).Send({}), 0);
     EXPECT_EQ(Request(other, kEcho).Str("client_id", 18, demo::kFrozen.id).Send({}), 0);
 
-    EXPECT_EQ(form.Answer().First().Text("client_id"), demo::kIndividual.id);
+    EXPECT_EQ(session.Answer().First().Text("client_id"), demo::kIndividual.id);
     EXPECT_EQ(other.Answer().First().Text("client_id"), demo::kFrozen.id);
 }
 
 TEST_F(SendPath, AFieldIsReadByItsNameAlsoWhenAnAnswerOfAnotherLayoutCameInBetween)
 {
-    desktop.CentralCounter().Serve({{kEchoSwapped, "SELECT 'swapped' AS note, :client_id AS client_id"}});
+    counter.Answer(kEchoSwapped, [](const SentRequest& request) {
+        return standin::Table::Of({{"note", "swapped"}, {"client_id", request.Text("client_id")}});
+    });
     ASSERT_EQ(Echo(), 0);
     QStringList read;
-    for (const Row& row : form.Answer()) {
+    for (const Row& row : session.Answer()) {
         read << row.Text("client_id") << row.Text("note");
         ASSERT_EQ(Echo({}, kEchoSwapped), 0);
         read << row.Text("client_id") << row.Text("note");
@@ -240,28 +259,18 @@ TEST_F(SendPath, AFieldIsReadByItsNameAlsoWhenAnAnswerOfAnotherLayoutCameInBetwe
     EXPECT_THAT(read, ElementsAre(demo::kIndividual.id, "x", demo::kIndividual.id, "swapped"));
 }
 
-class WithoutChannel : public SendPath, public testing::WithParamInterface<const char*> {};
-
-TEST_P(WithoutChannel, ARequestEndsInTheHostsReport)
-{
-    desktop.HostServices().Withdraw(GetParam());
-    clerk.Expect(QString("主程序没有提供") + GetParam()).Dismiss();
-    EXPECT_FALSE(RunGuarded([this] { Echo(); }));
-    EXPECT_THAT(counter.Requests(), IsEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(SendPath, WithoutChannel, testing::Values(IK7Comm::kName, IObjectPool::kName));
-
 /// While one request waits: the operator clicks, a timer fires and the host sends its messages.
-class OneRequest : public SendPath {
+class OneRequest : public FormTest {
 protected:
+    OneRequest() { desktop.CentralCounter().Serve({{kEcho, "SELECT :client_id AS client_id, 'x' AS note"}}); }
+
     /// The save button sends a request, after `first` has run.
     void SaveSends(const std::function<void()>& first = {})
     {
         Connect(form.hbtnSave, &QPushButton::clicked, &form, [this, first] {
             if (first)
                 first();
-            results.append(Echo());
+            results.append(SendEcho(form.Session()));
         });
     }
 
@@ -272,7 +281,7 @@ TEST_F(OneRequest, NothingStartsASecondWhileOneWaits)
 {
     QTimer timer;
     timer.setSingleShot(true);
-    Connect(&timer, &QTimer::timeout, &form, [this] { results.append(Echo()); });
+    Connect(&timer, &QTimer::timeout, &form, [this] { results.append(SendEcho(form.Session())); });
     SaveSends([&] {
         if (results.isEmpty())
             timer.start(0);
@@ -282,7 +291,7 @@ TEST_F(OneRequest, NothingStartsASecondWhileOneWaits)
     counter.Delay(kEcho, [&] {
         clerk.Press("hbtnSave");
         SendMessage(&form, message::kNotify, notification::kHotKey, 1002);
-        EXPECT_FALSE(RunGuarded([this] { Echo(); }));
+        EXPECT_FALSE(RunGuarded([this] { SendEcho(form.Session()); }));
     });
     clerk.Press("hbtnSave");
 
@@ -335,6 +344,18 @@ TEST_P(Closing, WaitsUntilTheRunningHandlerHasReturned)
 }
 
 INSTANTIATE_TEST_SUITE_P(SendPath, Closing, testing::ValuesIn(kCloseCases));
+
+class WithoutChannel : public FormTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WithoutChannel, ARequestEndsInTheHostsReport)
+{
+    desktop.HostServices().Withdraw(GetParam());
+    clerk.Expect(QString("主程序没有提供") + GetParam()).Dismiss();
+    EXPECT_FALSE(RunGuarded([this] { SendEcho(form.Session()); }));
+    EXPECT_THAT(counter.Requests(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SendPath, WithoutChannel, testing::Values(IK7Comm::kName, IObjectPool::kName));
 
 /// A business form that creates its business objects after the inherited set-up, as every form does.
 class BusinessForm : public ProbeForm {

@@ -2,6 +2,7 @@
 
 #include "formats/Gbk.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 using namespace standin;
@@ -54,24 +55,24 @@ void CounterProbe::Refuse(int functionNo, int errorNo, const QString& info)
     desktop_.CentralCounter().Serve(functionNo, [=](Call&) -> Table { throw Refusal{errorNo, info}; });
 }
 
-void CounterProbe::Fail(int functionNo, Fault fault, int times, int skip)
+void ChannelProbe::Fail(int functionNo, Fault fault, int times, int skip)
 {
     faults_.append({functionNo, fault, times, skip});
 }
 
-void CounterProbe::Delay(int functionNo, std::function<void()> meanwhile)
+void ChannelProbe::Delay(int functionNo, std::function<void()> meanwhile)
 {
     delays_[functionNo] = std::move(meanwhile);
 }
 
-QList<SentRequest> CounterProbe::Requests(int functionNo) const
+QList<SentRequest> ChannelProbe::Requests(int functionNo) const
 {
     QList<SentRequest> requests = requests_;
     requests.removeIf([functionNo](const SentRequest& request) { return request.functionNo != functionNo; });
     return requests;
 }
 
-SentRequest CounterProbe::Last(int functionNo) const
+SentRequest ChannelProbe::Last(int functionNo) const
 {
     const QList<SentRequest> requests = Requests(functionNo);
     if (requests.isEmpty())
@@ -79,7 +80,7 @@ SentRequest CounterProbe::Last(int functionNo) const
     return requests.last();
 }
 
-QList<int> CounterProbe::Functions() const
+QList<int> ChannelProbe::Functions() const
 {
     QList<int> functions;
     for (const SentRequest& request : requests_)
@@ -87,7 +88,42 @@ QList<int> CounterProbe::Functions() const
     return functions;
 }
 
-std::optional<Fault> CounterProbe::NextFault(int functionNo)
+QByteArray CounterProbe::Serve(const QByteArray& request)
+{
+    Comm& connection = desktop_.Connection();
+    const char* buffer = nullptr;
+    int length = 0;
+    connection.Receive(connection.Send(request.constData(), static_cast<int>(request.size()), 0), 0, &buffer,
+                       &length);
+    return {buffer, length};
+}
+
+void ScriptedCounter::Answer(int functionNo, const Table& answer)
+{
+    Answer(functionNo, [answer](const SentRequest&) { return answer; });
+}
+
+void ScriptedCounter::Refuse(int functionNo, int errorNo, const QString& info)
+{
+    Answer(functionNo, [=](const SentRequest&) -> Table { throw Refusal{errorNo, info}; });
+}
+
+QByteArray ScriptedCounter::Serve(const QByteArray& request)
+{
+    const ChannelMessage message = ChannelMessage::Decode(request).value();
+    const auto script = scripts_.find(message.functionNo);
+    try {
+        if (script == scripts_.end())
+            throw Refusal{kNoSuchFunction, QString("柜台不提供功能%1").arg(message.functionNo)};
+        return Counter::Answer(message.functionNo,
+                               script->second({message, Packet::Decode(message.body).value()}))
+            .Encode();
+    } catch (const Refusal& refusal) {
+        return Counter::ErrorAnswer(message.functionNo, refusal).Encode();
+    }
+}
+
+std::optional<Fault> ChannelProbe::NextFault(int functionNo)
 {
     for (PlannedFault& planned : faults_) {
         const bool applies = planned.functionNo == functionNo || planned.functionNo == kAnyFunction;
@@ -97,7 +133,7 @@ std::optional<Fault> CounterProbe::NextFault(int functionNo)
     return std::nullopt;
 }
 
-std::optional<QByteArray> CounterProbe::Exchange(const QByteArray& request, int functionNo,
+std::optional<QByteArray> ChannelProbe::Exchange(const QByteArray& request, int functionNo,
                                                  std::optional<Fault> fault)
 {
     if (fault == Fault::Unanswered)
@@ -105,12 +141,7 @@ std::optional<QByteArray> CounterProbe::Exchange(const QByteArray& request, int 
     if (fault == Fault::CounterError)
         return Counter::ErrorAnswer(functionNo, {kInjectedError, kInjectedText}).Encode();
 
-    Comm& connection = desktop_.Connection();
-    const char* buffer = nullptr;
-    int length = 0;
-    connection.Receive(connection.Send(request.constData(), static_cast<int>(request.size()), 0), 0, &buffer,
-                       &length);
-    QByteArray answer(buffer, length);
+    QByteArray answer = Serve(request);
 
     if (fault == Fault::GarbledBody) {
         ChannelMessage message = ChannelMessage::Decode(answer).value();
@@ -122,7 +153,7 @@ std::optional<QByteArray> CounterProbe::Exchange(const QByteArray& request, int 
     return fault == Fault::AnswerLost ? std::nullopt : std::optional(answer);
 }
 
-int CounterProbe::Send(const char* buffer, int length, int /*timeout*/)
+int ChannelProbe::Send(const char* buffer, int length, int /*timeout*/)
 {
     const QByteArray bytes(buffer, length);
     const ChannelMessage request = ChannelMessage::Decode(bytes).value();
@@ -138,12 +169,12 @@ int CounterProbe::Send(const char* buffer, int length, int /*timeout*/)
     return lastHandle_;
 }
 
-int CounterProbe::Receive(int handle, int wait, const char** buffer, int* length)
+int ChannelProbe::Receive(int handle, int wait, const char** buffer, int* length)
 {
     waits_.append(wait);
     if (auto delay = requests_.isEmpty() ? decltype(delays_)::node_type()
                                          : delays_.extract(requests_.last().functionNo)) {
-        QTimer::singleShot(0, &desktop_, std::move(delay.mapped()));
+        QTimer::singleShot(0, qApp, std::move(delay.mapped()));
         return -1;
     }
 

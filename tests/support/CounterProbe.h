@@ -24,22 +24,12 @@ enum class Fault {
     CounterError, ///< the counter refuses it with kInjectedError
 };
 
-/// Stands between the module and the real stand-in counter: it records every request and spoils chosen ones.
-/// Nothing really waits.
-class CounterProbe : public IK7Comm {
+/// Stands between the module and a counter: it records every request and spoils chosen ones. Nothing really
+/// waits.
+class ChannelProbe : public IK7Comm {
 public:
     static constexpr int kInjectedError = 99001;
     static constexpr const char* kInjectedText = "柜台故障演练";
-
-    explicit CounterProbe(standin::Desktop& desktop) : desktop_(desktop) {}
-
-    // The counter's tables, which the desktop's lists read as well.
-    standin::Table Sql(const QString& sql, const QVariantHash& parameters = {});
-    QStringList Column(const QString& sql, const QVariantHash& parameters = {});
-
-    /// Gives a function a fixed answer from now on.
-    void Answer(int functionNo, const standin::Table& answer);
-    void Refuse(int functionNo, int errorNo, const QString& info);
 
     /// Spoils the next `times` requests of a function, after letting `skip` of them pass.
     void Fail(int functionNo, Fault fault, int times = 1, int skip = 0);
@@ -64,6 +54,10 @@ public:
     int ErrorNo() const override { return -30; }
     QString ErrorText() const override { return "线路故障演练"; }
 
+protected:
+    /// The counter's answer to a channel message.
+    virtual QByteArray Serve(const QByteArray& request) = 0;
+
 private:
     static constexpr int kAnyFunction = -1;
 
@@ -77,7 +71,6 @@ private:
     std::optional<Fault> NextFault(int functionNo);
     std::optional<QByteArray> Exchange(const QByteArray& request, int functionNo, std::optional<Fault> fault);
 
-    standin::Desktop& desktop_;
     QList<SentRequest> requests_;
     QList<PlannedFault> faults_;
     QList<int> waits_;
@@ -85,4 +78,44 @@ private:
     std::map<int, QByteArray> answers_;
     QByteArray received_;
     int lastHandle_ = 0;
+};
+
+/// The probe before the real stand-in counter of a desktop.
+class CounterProbe : public ChannelProbe {
+public:
+    explicit CounterProbe(standin::Desktop& desktop) : desktop_(desktop) {}
+
+    // The counter's tables, which the desktop's lists read as well.
+    standin::Table Sql(const QString& sql, const QVariantHash& parameters = {});
+    QStringList Column(const QString& sql, const QVariantHash& parameters = {});
+
+    /// Gives a function a fixed answer from now on.
+    void Answer(int functionNo, const standin::Table& answer);
+    void Refuse(int functionNo, int errorNo, const QString& info);
+
+protected:
+    QByteArray Serve(const QByteArray& request) override;
+
+private:
+    standin::Desktop& desktop_;
+};
+
+/// A counter of fixed answers and no tables, for what needs no more. It refuses a function that it was not
+/// given as the stand-in counter does.
+class ScriptedCounter : public ChannelProbe {
+public:
+    static constexpr int kNoSuchFunction = 100002;
+
+    using Script = std::function<standin::Table(const SentRequest& request)>;
+
+    // Each holds from now on.
+    void Answer(int functionNo, Script script) { scripts_.insert_or_assign(functionNo, std::move(script)); }
+    void Answer(int functionNo, const standin::Table& answer);
+    void Refuse(int functionNo, int errorNo, const QString& info);
+
+protected:
+    QByteArray Serve(const QByteArray& request) override;
+
+private:
+    std::map<int, Script> scripts_;
 };
