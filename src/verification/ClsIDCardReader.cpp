@@ -109,7 +109,7 @@ char GenderCode(const QString& text)
 
 std::optional<IdCardData> ReadIdCard(TBusiForm& form)
 {
-    TTermBDevice reader(form);
+    TTermBDevice reader(form.Session());
     if (!reader.Authenticate() || !reader.ReadCard({}))
         return std::nullopt;
     const TIdCard& card = reader.card;
@@ -125,8 +125,8 @@ std::optional<IdCardData> ReadIdCard(TBusiForm& form)
                       .photo = card.Photo};
 }
 
-TIDCardReader::TIDCardReader(TBusiForm& owner)
-    : owner_(owner), localSettings_(std::make_unique<IniFile>(ExeDir() + kLocalSettings))
+TIDCardReader::TIDCardReader(TCounterSession& session)
+    : session_(session), localSettings_(std::make_unique<IniFile>(ExeDir() + kLocalSettings))
 {
     Clear();
     Active = true;
@@ -148,7 +148,7 @@ void TIDCardReader::Clear()
 
 bool TIDCardReader::UploadCardInfo(const QString& clientNumber)
 {
-    Request request = owner_.PackCommonHeader(kUploadCard);
+    Request request = session_.PackCommonHeader(kUploadCard);
     request.Char("id_auth_type", '0')
         .Str("client_id", 18, clientNumber)
         .Str("client_name", 60, card.Name)
@@ -175,7 +175,7 @@ void TIDCardReader::FileCardOnce(const QString& clientNumber)
     UploadCardInfo(clientNumber);
 }
 
-TTermBDevice::TTermBDevice(TBusiForm& owner) : TIDCardReader(owner) {}
+TTermBDevice::TTermBDevice(TCounterSession& session) : TIDCardReader(session) {}
 
 TTermBDevice::~TTermBDevice()
 {
@@ -219,7 +219,7 @@ bool TTermBDevice::OpenPorts()
 
 bool TTermBDevice::OpenSdtDevice()
 {
-    const QString path = owner_.GetCommonInfo().AppDir + kVendorLibrary;
+    const QString path = session_.CommonInfo().AppDir + kVendorLibrary;
     if (!QFile::exists(RealPath(path)) || !LoadLibrary(path))
         return false;
     const char kind = std::exchange(readerKind_, '0');
@@ -233,7 +233,7 @@ bool TTermBDevice::OpenDevice()
     QString path = ExeDir() + kMakerLibrary;
     char chosen = readerKind_;
     if (!QFile::exists(RealPath(path)) || readerKind_ == '0') {
-        path = owner_.GetCommonInfo().AppDir + kVendorLibrary;
+        path = session_.CommonInfo().AppDir + kVendorLibrary;
         chosen = '0';
     }
     // A maker's library that is missing turns the setting into the vendor's.
@@ -320,7 +320,7 @@ bool TTermBDevice::ReadCard(const QString& clientNumber)
         QDir::setCurrent(RealPath(ExeDir() + "trade\\"));
         // The last holder's pictures must never be filed under this card.
         const QString photo =
-            owner_.GetCommonInfo().AppDir + (IsVendorLibrary() ? "" : "VeDeViro\\") + "photo.bmp";
+            session_.CommonInfo().AppDir + (IsVendorLibrary() ? "" : "VeDeViro\\") + "photo.bmp";
         QFile::remove(RealPath(photo));
         for (const QString& image : kCardImages)
             QFile::remove(RealPath(ImageFolder() + image));

@@ -9,6 +9,7 @@
 class IniFile;
 class Library;
 class TBusiForm;
+class TCounterSession;
 
 /// What one second-generation resident identity card holds. Dates are YYYYMMDD.
 struct TIdCard {
@@ -43,7 +44,7 @@ std::optional<IdCardData> ReadIdCard(TBusiForm& form);
 /// "Trade\Data\zudodoz20.ini" and "Trade\Data\zqlocalconfig.ini".
 class TIDCardReader {
 public:
-    explicit TIDCardReader(TBusiForm& owner);
+    explicit TIDCardReader(TCounterSession& session);
     virtual ~TIDCardReader();
     Q_DISABLE_COPY_MOVE(TIDCardReader)
 
@@ -72,7 +73,7 @@ public:
     bool Active = false;
 
 protected:
-    TBusiForm& owner_;
+    TCounterSession& session_;
     QString port_;
     bool autoUpload_ = false;
     QString infoPath_;
@@ -90,7 +91,7 @@ private:
 /// The reader on one of its two libraries.
 class TTermBDevice : public TIDCardReader {
 public:
-    explicit TTermBDevice(TBusiForm& owner);
+    explicit TTermBDevice(TCounterSession& session);
     ~TTermBDevice() override;
 
     bool OpenSdtDevice() override;

@@ -2,7 +2,7 @@
 
 #include "formats/IniFile.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 #include "verification/VerificationState.h"
 
@@ -26,23 +26,23 @@ constexpr FieldDef kRightsHeader[] = {kOperatorNo,   kOpBranchNo, kUserType, kOp
 constexpr FieldDef kZoneHeader[] = {kOperatorNo,   kOpBranchNo, kUserType, kOpPassword15, kOpStation255,
                                     kOpEntrustWay, kBranchNo,   kMenuId,   kFunctionId,   Int("action_in")};
 
-int BranchZone(TBusiForm& form, int branchNo, bool& answered)
+int BranchZone(TCounterSession& session, int branchNo, bool& answered)
 {
-    Request request(form, kBranchZone, kZoneHeader);
+    Request request(session, kBranchZone, kZoneHeader);
     request.Set("branch_no", branchNo).Set("function_id", 0).Set("action_in", 0);
     if (request.Send({.showError = true, .timeout = 10000}) != 0)
         return 0;
     answered = true;
-    const AnswerRows rows = form.Answer();
+    const AnswerRows rows = session.Answer();
     return rows.IsEmpty() ? 0 : rows.First().IntOr("branch_zone", 0);
 }
 
-bool MenuRights(TBusiForm& form, int menuId, int functionNo, int opBranch, char rightsType)
+bool MenuRights(TCounterSession& session, int menuId, int functionNo, int opBranch, char rightsType)
 {
     static constexpr FieldDef kHeader[] = {kOperatorNo,   kOpBranchNo,   kUserType,   kOpStation64,
                                            kOpEntrustWay, kOpPassword15, kAuditAction};
-    const TRCommonInfo info = form.GetCommonInfo();
-    Request request(form, kMenuRights, kHeader);
+    const TRCommonInfo& info = session.CommonInfo();
+    Request request(session, kMenuRights, kHeader);
     request.Set("op_branch_no", opBranch)
         .Set("audit_action", " ")
         .Int("op_menu_id", menuId)
@@ -55,7 +55,7 @@ bool MenuRights(TBusiForm& form, int menuId, int functionNo, int opBranch, char 
         .Int("function_id", kMenuRights);
     if (request.Send({.showError = true}) != 0)
         return false;
-    for (const Row& row : form.Answer()) {
+    for (const Row& row : session.Answer()) {
         if (row.IntOr("function_id", 0) == functionNo)
             return true;
     }
@@ -78,103 +78,102 @@ QString PasswordKindText(char kind)
     }
 }
 
-bool IsCrossBranchFunction(TBusiForm& form, int functionNo)
+bool IsCrossBranchFunction(TCounterSession& session, int functionNo)
 {
-    const QString flags = form.GetCommonInfo().Functions.GetFunctionFlags(functionNo);
+    const QString flags = session.CommonInfo().Functions.GetFunctionFlags(functionNo);
     return flags.size() >= 2 && flags[1] == '1';
 }
 
-ZoneAnswer CheckBranchZone(TBusiForm& form, int clientBranch)
+ZoneAnswer CheckBranchZone(TCounterSession& session, int clientBranch)
 {
     bool operatorAnswered = false;
     bool clientAnswered = false;
-    const int operatorZone = BranchZone(form, form.GetCommonInfo().BranchNo, operatorAnswered);
-    const int clientZone = BranchZone(form, clientBranch, clientAnswered);
+    const int operatorZone = BranchZone(session, session.CommonInfo().BranchNo, operatorAnswered);
+    const int clientZone = BranchZone(session, clientBranch, clientAnswered);
     if (!operatorAnswered || !clientAnswered)
         return ZoneAnswer::Unknown;
     return operatorZone != 0 && operatorZone == clientZone ? ZoneAnswer::Same : ZoneAnswer::Other;
 }
 
-bool CheckMenuRightsA(TBusiForm& form, int menuId, int functionNo)
+bool CheckMenuRightsA(TCounterSession& session, int menuId, int functionNo)
 {
-    return MenuRights(form, menuId, functionNo, form.GetCommonInfo().ClientBranchNo, ' ');
+    return MenuRights(session, menuId, functionNo, session.CommonInfo().ClientBranchNo, ' ');
 }
 
-bool CheckMenuRightsB(TBusiForm& form, int menuId, int functionNo)
+bool CheckMenuRightsB(TCounterSession& session, int menuId, int functionNo)
 {
-    return MenuRights(form, menuId, functionNo, form.GetCommonInfo().BranchNo, '1');
+    return MenuRights(session, menuId, functionNo, session.CommonInfo().BranchNo, '1');
 }
 
-bool HasCrossBranchRight(TBusiForm& form, int branch)
+bool HasCrossBranchRight(TCounterSession& session, int branch)
 {
     TVerificationState& state = Verification();
     if (state.OperatorRights == TVerificationState::kRightsNotLoaded) {
-        Request request(form, kOperatorRights, kRightsHeader);
+        Request request(session, kOperatorRights, kRightsHeader);
         request.Set("branch_no", branch)
             .Set("function_id", 0)
-            .Str("user_id", 18, form.GetCommonInfo().OperCode);
+            .Str("user_id", 18, session.CommonInfo().OperCode);
         if (request.Send({.showError = true, .timeout = 10000}) == 0) {
-            const AnswerRows rows = form.Answer();
+            const AnswerRows rows = session.Answer();
             state.OperatorRights = rows.IsEmpty() ? QString() : rows.First().Text("operator_rights");
         }
     }
     return state.OperatorRights.contains(kCrossBranchRight);
 }
 
-bool OperRightCheck(TBusiForm& form)
+bool OperRightCheck(TCounterSession& session)
 {
     static constexpr FieldDef kHeader[] = {kOpBranchNo,   kOperatorNo, kUserType, kOpPassword10, kOpStation64,
                                            kOpEntrustWay, kFunctionId, kMenuId,   kBranchNo};
-    const TRCommonInfo info = form.GetCommonInfo();
-    Request request(form, kOperatorRights, kHeader);
+    const TRCommonInfo& info = session.CommonInfo();
+    Request request(session, kOperatorRights, kHeader);
     request.Set("branch_no", info.ClientBranchNo).Str("user_id", 18, info.OperCode);
     if (request.Send({.showError = true}) != 0)
         return false;
-    const AnswerRows rows = form.Answer();
+    const AnswerRows rows = session.Answer();
     return !rows.IsEmpty() && rows.First().Text("operator_rights").contains(kNoPasswordRight);
 }
 
-bool CheckMenuFunctions(TBusiForm& form)
+bool CheckMenuFunctions(TCounterSession& session)
 {
     QString menuFunctions;
-    Request request(form, kMenuFunctions, kZoneHeader);
+    Request request(session, kMenuFunctions, kZoneHeader);
     request.Set("function_id", 0).Set("action_in", 0);
     if (request.Send({.showError = true, .timeout = 10000}) == 0) {
-        const AnswerRows rows = form.Answer();
+        const AnswerRows rows = session.Answer();
         if (rows.IsEmpty())
             return true;
         for (const Row& row : rows)
             menuFunctions += row.Text("function_id") + ":" + row.Text("function_name") + "\n\r";
     }
-    return form.ShowMessageBox("该菜单下存在未启用" + Verification().CrossBranchDisplayName +
-                                   "的功能,是否继续操作？\n\r" + menuFunctions,
-                               "警告",
-                               box::kYesNo | box::kIconWarning | box::kDefaultSecond) == box::kAnswerYes;
+    return MsgBox("该菜单下存在未启用" + Verification().CrossBranchDisplayName + "的功能,是否继续操作？\n\r" +
+                      menuFunctions,
+                  "警告", box::kYesNo | box::kIconWarning | box::kDefaultSecond) == box::kAnswerYes;
 }
 
-bool HasTransBranchAgreement(TBusiForm& form, const QString& clientId)
+bool HasTransBranchAgreement(TCounterSession& session, const QString& clientId)
 {
-    form.InitBusiFields();
-    form.SetFieldValue("client_id", clientId);
-    Request request(form, kClientAgreements, header::kStandard);
+    session.InitBusiFields();
+    session.SetFieldValue("client_id", clientId);
+    Request request(session, kClientAgreements, header::kStandard);
     request.Str("client_id", 18, clientId);
     if (request.Send({.showError = true, .timeout = 5000}) != 0)
         return false;
-    for (const Row& row : form.Answer()) {
+    for (const Row& row : session.Answer()) {
         if (row.Text("agree_type").startsWith(kTransBranchAgreement))
             return true;
     }
     return false;
 }
 
-bool CheckTransBranchAgreement(TBusiForm& form, const QString& clientId, bool agreementBlocks)
+bool CheckTransBranchAgreement(TCounterSession& session, const QString& clientId, bool agreementBlocks)
 {
-    const IniFile settings(form.GetCommonInfo().AppDir + "Data\\zudodoz20.ini");
+    const IniFile settings(session.CommonInfo().AppDir + "Data\\zudodoz20.ini");
     if (!settings.Exists())
         return false;
     if (settings.ReadString("SUB_PUBLIC", "CLIENT_TRANSBRANCH_AGREEMENT_SIGNED", "1") != "1")
         return true;
-    if (HasTransBranchAgreement(form, clientId))
+    if (HasTransBranchAgreement(session, clientId))
         return true;
     if (agreementBlocks) {
         MsgBox("该客户未签署《澜汇谷业务约定书》，不允许通办！", "警告", box::kIconWarning);
@@ -184,12 +183,12 @@ bool CheckTransBranchAgreement(TBusiForm& form, const QString& clientId, bool ag
                   box::kYesNo | box::kDefaultSecond) == box::kAnswerYes;
 }
 
-bool CheckClientPassword(TBusiForm& form, const TIdentityQuestion& question, const QString& password)
+bool CheckClientPassword(TCounterSession& session, const TIdentityQuestion& question, const QString& password)
 {
     static constexpr FieldDef kHeader[] = {kOpBranchNo,   kOperatorNo, kUserType, kOpStation64,
                                            kOpEntrustWay, kFunctionId, kMenuId,   kBranchNo};
-    Request request(form, kCheckPassword, kHeader);
-    request.Set("branch_no", form.GetCommonInfo().ClientBranchNo)
+    Request request(session, kCheckPassword, kHeader);
+    request.Set("branch_no", session.CommonInfo().ClientBranchNo)
         .Str("user_id", 18, question.VerifyClientId)
         .Str("op_station_name", 20, "")
         .Str("fund_account", 18, question.VerifyFundAccount)

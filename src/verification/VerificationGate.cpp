@@ -105,10 +105,10 @@ struct CrossBranchCheck {
         const QString listed = "," + info.BranchList.GetBranchNoList() + ",";
         if (!listed.contains("," + QString::number(branch) + ","))
             return false;
-        return branch == info.BranchNo || !IsCrossBranchFunction(form, functionNo) ||
-               CheckBranchZone(form, branch) == ZoneAnswer::Other ||
-               CheckMenuRightsA(form, info.MenuID, functionNo) ||
-               CheckMenuRightsB(form, info.MenuID, functionNo);
+        return branch == info.BranchNo || !IsCrossBranchFunction(form.Session(), functionNo) ||
+               CheckBranchZone(form.Session(), branch) == ZoneAnswer::Other ||
+               CheckMenuRightsA(form.Session(), info.MenuID, functionNo) ||
+               CheckMenuRightsB(form.Session(), info.MenuID, functionNo);
     }
 
     void ReadNames()
@@ -130,7 +130,7 @@ struct CrossBranchCheck {
         }
         if (state.OnlyCrossBranchRight != '1')
             return std::nullopt;
-        if (HasCrossBranchRight(form, form.GetCommonInfo().BranchNo))
+        if (HasCrossBranchRight(form.Session(), form.GetCommonInfo().BranchNo))
             return true;
         return Refuse("该操作员没有" + Name() + "权限！");
     }
@@ -196,7 +196,7 @@ struct CrossBranchCheck {
     {
         char agreementBlocks = '0';
         config.GetCharConfig(kAgreementBlocksConfig, agreementBlocks);
-        if (!CheckTransBranchAgreement(form, client.client_id, agreementBlocks == '1'))
+        if (!CheckTransBranchAgreement(form.Session(), client.client_id, agreementBlocks == '1'))
             return false;
         const bool individual = !question.IsInstitution;
         if (kPasswordMenus.contains(form.GetCommonInfo().MenuID)) {
@@ -210,13 +210,13 @@ struct CrossBranchCheck {
 
     bool CheckCrossBranchRules()
     {
-        if (!IsCrossBranchFunction(form, functionNo))
+        if (!IsCrossBranchFunction(form.Session(), functionNo))
             return Refuse(QString("该业务[function_id:%1]不允许").arg(functionNo) + Name() + "！");
-        if (!CheckMenuFunctions(form))
+        if (!CheckMenuFunctions(form.Session()))
             return false;
-        if (CheckBranchZone(form, branch) != ZoneAnswer::Same)
+        if (CheckBranchZone(form.Session(), branch) != ZoneAnswer::Same)
             return Refuse("客户与操作员所属营业部不在一个区域，不允许" + Name() + "！");
-        if (!HasCrossBranchRight(form, form.GetCommonInfo().BranchNo))
+        if (!HasCrossBranchRight(form.Session(), form.GetCommonInfo().BranchNo))
             return Refuse("该操作员没有" + Name() + "权限！");
         if (!dialog.Fund().LoadFundAccount(fundAccount, true))
             return false;

@@ -56,7 +56,7 @@ TframeQPASS::TframeQPASS(TBusiForm& form)
     : TDialog("passwdpop", &form),
       form_(form),
       fund_(std::make_unique<TFund>(form)),
-      reader_(std::make_unique<TTermBDevice>(form))
+      reader_(std::make_unique<TTermBDevice>(form.Session()))
 {
     StandFixedInScreenCentre();
     const IniFile settings(form.GetCommonInfo().AppDir + "Data\\OpenAcctConfig_acct.ini");
@@ -352,13 +352,13 @@ bool TframeQPASS::VerifyPassword(bool editForm)
             return false;
         password = GetPasswordText(fund_->SysnodeVersion(), *hedPassword);
     }
-    if (CheckClientPassword(form_, question_, password)) {
+    if (CheckClientPassword(form_.Session(), question_, password)) {
         found_.CheckState = TCheckState::Verified;
         found_.VerifiedPassword =
             (editForm ? hedPassword->text() : password).left(TIdentityFound::kMaxPasswordLength);
         return true;
     }
-    if (!OperRightCheck(form_))
+    if (!OperRightCheck(form_.Session()))
         return false;
     const bool use = ConfirmationDialog("您有无密码操作权限，要使用吗?");
     found_.NoPasswordChoice = use ? TNoPasswordChoice::Used : TNoPasswordChoice::NotUsed;

@@ -42,7 +42,7 @@ protected:
 TEST_F(CardReader, TheVendorsReaderReadsTheCardFilesItAndSendsItForTheClient)
 {
     LayCard(demo::kIndividualCard);
-    TTermBDevice reader(form);
+    TTermBDevice reader(form.Session());
     ASSERT_TRUE(Read(reader));
 
     const TIdCard& card = reader.card;
@@ -77,7 +77,7 @@ TEST_F(CardReader, TheMakersReaderIsUsedForItsKindAndAMissingOneTurnsTheSettingB
     LayCard(demo::kVisitorCard);
     SetReaderKind("5");
     {
-        TTermBDevice reader(form);
+        TTermBDevice reader(form.Session());
         ASSERT_TRUE(Read(reader, demo::kVisitor.id));
         EXPECT_EQ(reader.card.EndDate, 20400101);
         EXPECT_TRUE(QFile::exists(StationFile("VeDeViro/photo.bmp")));
@@ -87,7 +87,7 @@ TEST_F(CardReader, TheMakersReaderIsUsedForItsKindAndAMissingOneTurnsTheSettingB
     EXPECT_EQ(ReaderKind(), "5");
 
     ASSERT_TRUE(QFile::remove(StationFile("VeDeViro/VeDeViro.dll")));
-    TTermBDevice reader(form);
+    TTermBDevice reader(form.Session());
     ASSERT_TRUE(Read(reader, demo::kVisitor.id));
     EXPECT_EQ(ReaderKind(), "0");
     EXPECT_TRUE(QFile::exists(StationFile("Trade/photo.bmp")));
@@ -97,15 +97,15 @@ TEST_F(CardReader, OnlyUsbAndTheFirstSerialPortAreTried)
 {
     LayCard(demo::kIndividualCard);
     SetIni("Trade\\Data\\zudodoz20.ini", "SUBSYS_ASSET", "IDCARD_READER_COM", "COM1");
-    EXPECT_TRUE(TTermBDevice(form).Authenticate());
+    EXPECT_TRUE(TTermBDevice(form.Session()).Authenticate());
     SetIni("Trade\\Data\\zudodoz20.ini", "SUBSYS_ASSET", "IDCARD_READER_COM", "COM3");
-    EXPECT_FALSE(TTermBDevice(form).Authenticate());
+    EXPECT_FALSE(TTermBDevice(form.Session()).Authenticate());
 }
 
 TEST_F(CardReader, TheLastHoldersPicturesNeverGoWithTheNextRead)
 {
     LayCard(demo::kVisitorCard);
-    TTermBDevice reader(form);
+    TTermBDevice reader(form.Session());
     ASSERT_TRUE(Read(reader, demo::kVisitor.id));
     ASSERT_TRUE(QFile::exists(StationFile("Trade/1.jpg")));
 
@@ -126,7 +126,7 @@ TEST_F(CardReader, ANumberThatIsNoPlainNameNamesNoFile)
 {
     for (const QString idNo : {"../../Trade/Data", "..", "a\\b"}) {
         LayCard({"Name=李四", "Gender=男", "IdNo=" + idNo, "Begin=20200101", "End=20400101"});
-        TTermBDevice reader(form);
+        TTermBDevice reader(form.Session());
         EXPECT_TRUE(Read(reader));
         EXPECT_FALSE(reader.SaveCardFile());
     }
@@ -137,13 +137,13 @@ TEST_F(CardReader, ANumberThatIsNoPlainNameNamesNoFile)
 TEST_F(CardReader, ASecondReadRebuildsTheTableAndKeepsTheCopies)
 {
     LayCard(demo::kVisitorCard);
-    TTermBDevice(form).ReadCard(demo::kVisitor.id);
+    TTermBDevice(form.Session()).ReadCard(demo::kVisitor.id);
     const QString copy = CardFolder("990101198607110124") + "990101198607110124_photo.bmp";
     WriteFile(copy, "kept");
     ASSERT_TRUE(QFile::remove(CardFolder("990101198607110124") + "990101198607110124_2.jpg"));
 
     LayCard(demo::kRenewedVisitorCard);
-    TTermBDevice reader(form);
+    TTermBDevice reader(form.Session());
     ASSERT_TRUE(Read(reader, demo::kVisitor.id));
     EXPECT_EQ(ReadFile(copy), "kept");
     const QString read = RunPython(R"(
@@ -159,7 +159,7 @@ for record in dbfread.DBF(sys.argv[1], encoding='gbk'):
 TEST_F(CardReader, ADamagedCardIsReadWithinItsBuffers)
 {
     LayCard(demo::kDamagedCard);
-    TTermBDevice reader(form);
+    TTermBDevice reader(form.Session());
     EXPECT_TRUE(Read(reader));
     EXPECT_EQ(reader.card.Birthday, 0);
     EXPECT_EQ(reader.card.BeginDate, 0);
@@ -171,7 +171,7 @@ TEST_F(CardReader, ALibraryThatDoesNotLoadIsReportedByItsPath)
     LayCard(demo::kIndividualCard);
     WriteFile(StationFile("sdtapi.dll"), "no library");
     clerk.Expect(form.GetCommonInfo().AppDir + "sdtapi.dll").Dismiss();
-    TTermBDevice reader(form);
+    TTermBDevice reader(form.Session());
     EXPECT_FALSE(Read(reader));
     EXPECT_THAT(counter.Requests(143053), IsEmpty());
 }
@@ -196,7 +196,7 @@ TEST_F(CardReader, TheDesktopsReaderMenuLaysEachDemoCardOnAndTakesItOff)
                                    "取下身份证(&T)"));
 
     menu->actions().at(3)->trigger();
-    TTermBDevice reader(form);
+    TTermBDevice reader(form.Session());
     ASSERT_TRUE(Read(reader));
     EXPECT_EQ(reader.card.Name, demo::kIndividual.name);
     menu->actions().last()->trigger();
