@@ -3,6 +3,7 @@
 #include "support/Clerk.h"
 #include "support/CounterProbe.h"
 #include "support/Demo.h"
+#include "support/ProbeForm.h"
 #include "support/Testing.h"
 
 #include "host/CounterSession.h"
@@ -16,7 +17,7 @@
 /// demo operator at the menu of the probe form. Every borrowed object must be back in the pool at the end.
 class LoneSession {
 public:
-    static constexpr int kMenuId = 621899;
+    static constexpr int kMenuId = ProbeForm::kMenuId;
 
     LoneSession();
     ~LoneSession();
