@@ -5,16 +5,12 @@
 #include "controls/Dialog.h"
 #include "controls/ListView.h"
 
-#include <memory>
 #include <vector>
 
 class TBusiForm;
-class WorkbookMarks;
-class TProdArgList;
-class TProdCodeList;
 
-/// Carries out the template operations of a workbook, one row each, marks each row that succeeded, and shows
-/// what became of every row. Also writes an example workbook. All requests go through the managing form.
+/// Shows what became of each row of a batch workbook as its rules carry the rows out, and writes an example
+/// workbook. All requests go through the managing form.
 class TFrmAgreementModelBatch : public TDialog {
 public:
     TFrmAgreementModelBatch(TBusiForm& form, bool productSubsystem);
@@ -27,22 +23,10 @@ public:
     void ExportExample(const QString& path);
 
 private:
-    using Sheet = batch::Sheet;
-
-    bool OpenWorkbook(const QString& path, Sheet& sheet);
-    void BuildCodeMaps();
+    bool OpenWorkbook(const QString& path);
     void AddResultRow(AgreementModelInfo& record, bool withCaptions);
     void DescribeTaAndProduct(AgreementModelInfo& record, QStringList& cells);
-    void ProcessAllRows(WorkbookMarks& marks);
-    QString ProcessRow(AgreementModelInfo& record);
-    QString ProcessAdd(AgreementModelInfo& record);
-    QString ProcessMod(AgreementModelInfo& record);
-    QString UploadRowFile(AgreementModelInfo& record);
-    QString CheckActiveDuplicate(const AgreementModelInfo& record);
-    bool LoadExistingModel(AgreementModelInfo& record, QString& asName, QString& subType);
-    bool SaveRow(int action, AgreementModelInfo& record, QString& result);
-    QString FailureText() const;
-    static QString MarkRow(WorkbookMarks& marks, const AgreementModelInfo& record);
+    void ProcessAllRows();
     void FillExampleRows();
     void ColourRow(QTreeWidgetItem& row) const;
     void hlvModelPopup();
@@ -50,15 +34,7 @@ private:
     TZq08ListView* const hlvModel = Component("hlvModel");
     TZq08Button* const hbb_close = Component("hbb_close");
 
-    std::unique_ptr<TProdCodeList> products_;
-    std::unique_ptr<TProdArgList> allTas_;
-    batch::CodeMaps maps_;
-    QString sysnodeVersion_;
-    QString exemptTypes_;
-    QString defaultAsName_;
-    QString defaultFolder_;
-    TBusiForm& form_;
-    bool productSubsystem_;
+    TBatchRules rules_;
     /// What each line of the result list shows, in its order.
     std::vector<AgreementModelInfo> records_;
 };

@@ -1,11 +1,20 @@
 #include "agreements/AgreementModelBatchRules.h"
 
+#include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
+#include "controls/ComboBox.h"
+#include "data/AssetFunc.h"
+#include "data/ClsExchOf.h"
+#include "data/ClsProdArg.h"
 #include "formats/Gbk.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/AgreementFunc.h"
+#include "host/AgreementFlow.h"
+#include "host/BusiForm.h"
+#include "host/Parameters.h"
+#include "host/Tools.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 namespace batch {
@@ -244,3 +253,312 @@ QString CheckRow(const AgreementModelInfo& record, const CodeMaps& maps)
 }
 
 } // namespace batch
+
+// Carrying a row out on the counter.
+
+namespace {
+
+using namespace batch;
+using namespace agreement_template;
+using namespace agreement_function;
+
+constexpr const char* kNoSuchTemplate = "145083";
+constexpr const char* kProcessed = "Y 是";
+constexpr const char* kOk = "OK";
+constexpr const char* kMark = "Y";
+
+// The template queries of a row. The one for an active duplicate leaves the sub-type unset; the one for the
+// template that a row modifies asks by its number alone.
+constexpr ParamField<TAgreeModelQuery> kDuplicateQueryParams[] = {
+    PARAM_FIELD(TAgreeModelQuery, agree_model_no), PARAM_FIELD(TAgreeModelQuery, acct_exch_type),
+    PARAM_FIELD(TAgreeModelQuery, active_flag),    PARAM_FIELD(TAgreeModelQuery, agree_type),
+    PARAM_FIELD(TAgreeModelQuery, prodta_no),      PARAM_FIELD(TAgreeModelQuery, prod_code),
+    {"action_in", &TAgreeModelQuery::action},
+};
+constexpr ParamField<TAgreeModelQuery> kExistingQueryParams[] = {
+    PARAM_FIELD(TAgreeModelQuery, agree_model_no),
+    {"action_in", &TAgreeModelQuery::action},
+};
+
+/// What a modification takes from the template on the counter.
+constexpr RecordField<TAgreeModel> kExistingFields[] = {
+    RECORD_FIELD(TAgreeModel, agree_type), RECORD_FIELD(TAgreeModel, acct_exch_type),
+    RECORD_FIELD(TAgreeModel, prodta_no),  RECORD_FIELD(TAgreeModel, prod_code),
+    RECORD_FIELD(TAgreeModel, file_path),  RECORD_FIELD(TAgreeModel, file_md5),
+    RECORD_FIELD(TAgreeModel, as_name),    RECORD_FIELD(TAgreeModel, agree_sub_type),
+};
+
+QString ProductSent(const QString& product)
+{
+    return Trim(product) == kDefaultProduct ? QString(" ") : product;
+}
+
+char FlagCode(const QString& flag)
+{
+    return flag == "Y" ? '1' : '0';
+}
+
+/// The template that the row saves.
+TAgreeModel ModelOf(TBusiForm& form, const AgreementModelInfo& record)
+{
+    TAgreeModel model(form);
+    model.agree_type = FirstChar(record.agreeType);
+    model.active_flag = FlagCode(record.activeFlag);
+    model.need_risk_flag = FlagCode(record.riskFlag);
+    model.agree_model_no = record.modelNo;
+    model.file_path = record.filePath;
+    model.bull_title = record.title;
+    model.file_md5 = record.fileMd5;
+    model.acct_exch_type = record.acctExchType;
+    model.as_name = record.asName;
+    model.version = record.version;
+    model.prodta_no = record.taNo;
+    model.prod_code = ProductSent(record.prodCode);
+    model.home_page = record.homePage;
+    model.agree_sub_type = record.subType;
+    return model;
+}
+
+/// The item of `items` with this code, or empty.
+QString ItemWithCode(const QStringList& items, const QString& code)
+{
+    for (const QString& item : items) {
+        if (Trim(TZq08ComboBox::CodeOf(item)) == Trim(code))
+            return item;
+    }
+    return {};
+}
+
+} // namespace
+
+TBatchRules::TBatchRules(TBusiForm& form, bool productSubsystem)
+    : form_(form), productSubsystem_(productSubsystem)
+{}
+
+TBatchRules::~TBatchRules() = default;
+
+void TBatchRules::LoadSettings()
+{
+    products_ = std::make_unique<TProdCodeList>(form_);
+    allTas_ = std::make_unique<TProdArgList>(form_.Session());
+    GetSysnodeVersion(form_.Session(), form_.GetCommonInfo().BranchNo, '0', sysnodeVersion_);
+    exemptTypes_ = ReadExemptTypes(form_);
+    defaults_ = {.asName = TFrmModelUpdate::DefaultAsName(), .folder = TFrmModelUpdate::DefaultFolder()};
+}
+
+void TBatchRules::BuildCodeMaps()
+{
+    const TDictionaryService dictionary = form_.GetDictionary();
+    const auto fill = [&](THashMap& map, const char* key, const auto& keep) {
+        map.Clear();
+        for (const QString& item : dictionary.FillList(key)) {
+            const QString code = item.section('|', 0, 0);
+            if (keep(code))
+                map.Put(code, item.section('|', 1));
+        }
+    };
+    const auto all = [](const QString&) { return true; };
+    fill(maps_.agreeTypes, "agree_type", all);
+    fill(maps_.subTypes, "agree_sub_type", all);
+    fill(maps_.acctExchTypes, "acct_exch_type",
+         [this](const QString& code) { return IsOfferedAccountType(code, productSubsystem_); });
+
+    maps_.fundCompanies.Clear();
+    TExchArgOf companies(form_.Session(), false);
+    companies.LoadFundCompanies();
+    for (const TExcharg1& company : companies.Companies()) {
+        if (!company.fund_company.isEmpty())
+            maps_.fundCompanies.Put(company.fund_company, company.company_name);
+    }
+
+    maps_.tas.Clear();
+    allTas_->Load(' ');
+    for (const TProdArg& ta : *allTas_)
+        maps_.tas.Put(ta.prodta_no, ta.ta_shortname);
+}
+
+std::optional<std::vector<AgreementModelInfo>> TBatchRules::OpenWorkbook(const QString& path,
+                                                                         QString& refusal)
+{
+    const std::optional<Sheet> sheet = ReadSheet(path, refusal);
+    if (!sheet)
+        return std::nullopt;
+    std::vector<AgreementModelInfo> rows = ReadRows(*sheet, defaults_);
+    // Every row that is saved is marked before the next is sent: a workbook that cannot take the marks
+    // would be imported again whole.
+    QList<int> sheetRows;
+    for (const AgreementModelInfo& row : rows)
+        sheetRows.append(row.sheetRow);
+    marks_ = WorkbookMarks::Prepare(path, 0, sheet->columns[kProcessing], sheetRows, kMark);
+    if (!marks_) {
+        refusal = "excel文件无法写入，请核对后重新导入!";
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<TaAndProduct> TBatchRules::DescribeTaAndProduct(AgreementModelInfo& record)
+{
+    const AccountKind kind = KindOfAccount(record.acctExchType);
+    const bool fundCompany = kind == AccountKind::FundCompany;
+    if (!fundCompany && kind != AccountKind::ProductTa)
+        return std::nullopt;
+
+    QStringList products;
+    TaAndProduct names;
+    if (fundCompany) {
+        names.taName = maps_.fundCompanies.Get(record.taNo);
+        FillCompanyFunds(form_, sysnodeVersion_, record.taNo, products);
+        if (!IsBlank(record.taNo) && record.taNo != record.acctExchType.mid(1, 2))
+            record.note = "账户交易类别与TA名称不匹配";
+    } else {
+        if (!maps_.tas.ContainsKey(record.taNo))
+            record.note = "交易类别:" + record.acctExchType + "下找不到对应的TA名称";
+        names.taName = maps_.tas.Get(record.taNo);
+        if (const TProdArg* ta = allTas_->FindByTaNo(record.taNo)) {
+            products_->Load(ta->prod_type, ta->prodta_no);
+            for (const TProdCode& product : *products_)
+                products.append(product.prod_code + "|" + product.prod_name);
+        }
+    }
+
+    names.productItem = ItemWithCode(products, record.prodCode);
+    if (names.productItem.isEmpty() && record.prodCode != kDefaultProduct && !IsBlank(record.prodCode))
+        record.note = "交易类别:" + record.acctExchType + "(" + maps_.acctExchTypes.Get(record.acctExchType) +
+                      ")中TA名称:" + record.taNo + "(" + names.taName + ")下没有找到对应的产品名称";
+    return names;
+}
+
+QString TBatchRules::ProcessRow(AgreementModelInfo& record)
+{
+    QString result = CheckRow(record, maps_);
+    if (result.isEmpty())
+        result = SendRow(record);
+    return result == kOk ? MarkRow(record) : result;
+}
+
+QString TBatchRules::SendRow(AgreementModelInfo& record)
+{
+    QString result;
+    if (record.operation == "DEL") {
+        SaveRow(TAgreeModel::kDelete, record, result);
+        return result;
+    }
+    if (record.operation == "MOD" && !LoadExistingModel(record))
+        return "没有查到模板编号:" + record.modelNo + "的数据，无法修改";
+    if (QString duplicate = CheckActiveDuplicate(record); !IsBlank(duplicate))
+        return duplicate;
+    // Only a modification finds a file stored already.
+    if (record.hasFile && !IsBlank(record.localFile))
+        return "不允许对已上传文件进行修改";
+    if (!IsBlank(record.localFile)) {
+        if (QString failure = UploadRowFile(record); !failure.isEmpty())
+            return failure;
+    }
+    SaveRow(record.operation == "ADD" ? TAgreeModel::kAdd : TAgreeModel::kModify, record, result);
+    return result;
+}
+
+QString TBatchRules::UploadRowFile(AgreementModelInfo& record)
+{
+    if (IsBlank(record.asName))
+        return "AS名称不能为空";
+    const QFileInfo file(RealPath(record.localFile));
+    if (!file.isFile())
+        return "本地模板对应的文件不存在";
+    if (file.size() == 0)
+        return "本地模板对应的文件大小为0,文件上传失败";
+    TAgreeModel model(form_);
+    if (!model.UploadFile(file.filePath(), record.asName, Trim(record.serverDir)))
+        return "上传电子协议模板文件失败";
+    record.filePath = model.file_path;
+    record.fileMd5 = model.file_md5;
+    return {};
+}
+
+QString TBatchRules::CheckActiveDuplicate(const AgreementModelInfo& record)
+{
+    if (exemptTypes_.contains(record.agreeType.left(1)) || record.activeFlag == "N")
+        return {};
+    const TAgreeModelQuery query{.agree_model_no = QString(),
+                                 .acct_exch_type = record.acctExchType,
+                                 .agree_type = record.agreeType,
+                                 .prodta_no = record.taNo,
+                                 .active_flag = '1',
+                                 .prod_code = ProductSent(record.prodCode)};
+    form_.InitBusiFields();
+    WriteParams(form_, query, kDuplicateQueryParams);
+    if (ExecAgreementFlow(form_, kQueryTemplates, false, false) != 0)
+        return FailureText();
+
+    for (const Row& row : form_.Answer()) {
+        if (Trim(row.Text("agree_model_no")) != Trim(record.modelNo) &&
+            Trim(row.Text("prod_code")) == Trim(query.prod_code) &&
+            Trim(row.Text("agree_type")).left(1) == Trim(record.agreeType).left(1) &&
+            row.Text("agree_sub_type") == record.subType &&
+            row.Text("acct_exch_type") == record.acctExchType &&
+            Trim(row.Text("prodta_no")) == Trim(record.taNo))
+            return "已启用相同类型模板，请检查后重试";
+    }
+    return {};
+}
+
+bool TBatchRules::LoadExistingModel(AgreementModelInfo& record)
+{
+    form_.InitBusiFields();
+    WriteParams(form_, TAgreeModelQuery{.agree_model_no = record.modelNo}, kExistingQueryParams);
+    if (ExecAgreementFlow(form_, kQueryTemplates, false, false) != 0 || form_.Answer().IsEmpty())
+        return false;
+    TAgreeModel existing(form_);
+    ReadInto(existing, form_.Answer().First(), kExistingFields);
+    record.agreeType = CharText(existing.agree_type);
+    record.acctExchType = existing.acct_exch_type;
+    record.taNo = existing.prodta_no;
+    record.prodCode = existing.prod_code;
+    record.hasFile = !IsBlank(existing.file_path);
+    record.filePath = existing.file_path;
+    record.fileMd5 = existing.file_md5;
+    // The template keeps its own store and sub-type unless the row gives others.
+    if (IsBlank(record.localFile))
+        record.asName = existing.as_name;
+    if (IsBlank(record.subType))
+        record.subType = existing.agree_sub_type;
+    return true;
+}
+
+bool TBatchRules::SaveRow(int action, AgreementModelInfo& record, QString& result)
+{
+    result = kOk;
+    ModelOf(form_, record).SetSaveParams(action);
+    // A deletion may leave the type blank, which the template's character would send as a 0.
+    form_.SetFieldValue("agree_type", record.agreeType);
+    if (ExecAgreementFlow(form_, kMaintainTemplate, false, false) != 0) {
+        const bool unknown = form_.ChannelFailure().isEmpty() && !form_.Answer().IsEmpty() &&
+                             form_.Answer().First().Text("error_no") == kNoSuchTemplate;
+        result = unknown ? "没有找到模板编号：" + record.modelNo + "的电子协议模板" : FailureText();
+        return false;
+    }
+    if (action == TAgreeModel::kAdd && !form_.Answer().IsEmpty())
+        record.modelNo = form_.Answer().First().Text("agree_model_no");
+    record.processed = kProcessed;
+    return true;
+}
+
+QString TBatchRules::FailureText() const
+{
+    // Without an answer the counter's fields would be those of an earlier one.
+    if (!form_.ChannelFailure().isEmpty() || form_.Answer().IsEmpty())
+        return IsBlank(form_.ChannelFailure()) ? QString("柜台无应答") : form_.ChannelFailure();
+    const Row error = form_.Answer().First();
+    const auto text = [&](const char* name) { return error.Has(name) ? error.Text(name) : QString(); };
+    return "错  误  号:" + text("error_no") + " 错误路径:" + text("error_pathinfo") +
+           " 错误信息:" + text("error_info");
+}
+
+QString TBatchRules::MarkRow(const AgreementModelInfo& record)
+{
+    WorkbookError error;
+    if (marks_ && marks_->Mark(record.sheetRow, &error))
+        return kOk;
+    return "已保存，但excel中该行的数据处理未能标记为Y(" + error.reason + ")，请勿重复导入";
+}

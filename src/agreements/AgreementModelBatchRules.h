@@ -3,11 +3,16 @@
 #include "data/THashMaps.h"
 #include "formats/Workbook.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
-// The rules of a batch workbook apart from the dialog that shows its rows: reading the sheet into rows, and
-// the checks of a row that need nothing but the code maps.
+// The rules of a batch workbook apart from the dialog that shows its rows: reading the sheet into rows, the
+// checks of a row that need nothing but the code maps, and carrying a row out on the counter.
+
+class TBusiForm;
+class TProdArgList;
+class TProdCodeList;
 
 /// One row of a batch workbook, and what became of it.
 struct AgreementModelInfo {
@@ -93,4 +98,59 @@ std::vector<AgreementModelInfo> ReadRows(const Sheet& sheet, const RowDefaults& 
 /// empty when it may go on to the counter.
 QString CheckRow(const AgreementModelInfo& record, const CodeMaps& maps);
 
+/// What the counter calls a row's TA and product: the TA's name, and the product's item "code|name", empty
+/// when the TA has no such product.
+struct TaAndProduct {
+    QString taName;
+    QString productItem;
+};
+
 } // namespace batch
+
+/// Carries out the rows of a batch workbook on the counter: names the codes of each row as it is listed,
+/// then checks, uploads, saves and marks it. All requests go through the managing form.
+class TBatchRules {
+public:
+    TBatchRules(TBusiForm& form, bool productSubsystem);
+    ~TBatchRules();
+
+    /// The system-node version, the exempt types and the station's defaults.
+    void LoadSettings();
+    const batch::RowDefaults& Defaults() const { return defaults_; }
+    void BuildCodeMaps();
+    const batch::CodeMaps& Maps() const { return maps_; }
+
+    /// The rows still to be processed, each to be marked in the workbook as soon as it is saved. None, with
+    /// the message that tells the operator why, when the workbook cannot be imported; nothing is sent then.
+    std::optional<std::vector<AgreementModelInfo>> OpenWorkbook(const QString& path, QString& refusal);
+
+    /// The names of the row's TA and product, for the account types that have them; notes in the row what
+    /// does not match.
+    std::optional<batch::TaAndProduct> DescribeTaAndProduct(AgreementModelInfo& record);
+
+    /// "OK" when the row was saved and marked; otherwise why not.
+    QString ProcessRow(AgreementModelInfo& record);
+
+private:
+    /// What the counter made of a row that passed its checks: "OK" when it was saved.
+    QString SendRow(AgreementModelInfo& record);
+    QString UploadRowFile(AgreementModelInfo& record);
+    QString CheckActiveDuplicate(const AgreementModelInfo& record);
+    /// Takes the kind of template, its file, and unless the row gives others its store and sub-type, from
+    /// the template on the counter.
+    bool LoadExistingModel(AgreementModelInfo& record);
+    bool SaveRow(int action, AgreementModelInfo& record, QString& result);
+    QString FailureText() const;
+    QString MarkRow(const AgreementModelInfo& record);
+
+    TBusiForm& form_;
+    bool productSubsystem_;
+    QString sysnodeVersion_;
+    QString exemptTypes_;
+    batch::RowDefaults defaults_;
+    batch::CodeMaps maps_;
+    std::unique_ptr<TProdCodeList> products_; ///< of one TA, loaded again for each row
+    std::unique_ptr<TProdArgList> allTas_;
+    /// Where each row of the open workbook is marked.
+    std::optional<WorkbookMarks> marks_;
+};

@@ -148,11 +148,16 @@ constexpr ParamField<TAgreementQuery> kAgreementQueryParams[] = {
 
 bool TAgreeModel::Save(int action)
 {
+    SetSaveParams(action);
+    return ExecAgreementFlow(Form(), kMaintainTemplate, true, true) == 0;
+}
+
+void TAgreeModel::SetSaveParams(int action) const
+{
     TBusiForm& form = Form();
     form.InitBusiFields();
     form.SetFieldValue("action_in", action);
     WriteParams(form, *this, kModelParams);
-    return ExecAgreementFlow(form, kMaintainTemplate, true, true) == 0;
 }
 
 bool TAgreeModel::Add()

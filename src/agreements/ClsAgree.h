@@ -19,6 +19,8 @@ public:
 
     /// Sends the template with the action. The send path has shown why when it gives false.
     bool Save(int action);
+    /// Sets the owner form's named parameters as Save sends them, for a caller that sends them itself.
+    void SetSaveParams(int action) const;
     /// Keeps the number that the counter gave the new template.
     bool Add();
     bool Modify() { return Save(kModify); }

@@ -3,8 +3,6 @@
 
 #include <QTemporaryDir>
 
-using testing::ElementsAre;
-
 namespace {
 
 using namespace batch;
@@ -64,7 +62,10 @@ TEST(TemplateBatchRules, ARowIsCheckedInTheOrderOfItsRulesWithoutTheCounter)
         {Add(QString(50, u'满'), "1", "Z01"), ""},
         {Add("表情😀", "1", "Z01"), "模板标题中有无法保存的字符😀"},
         {With(Add("协议", "1", "Z01"),
-              [](auto& r) { r.localFile = "a.doc", r.serverDir = QString(240, 'd'); }),
+              [](auto& r) {
+                  r.localFile = "a.doc";
+                  r.serverDir = QString(240, 'd');
+              }),
          "上传模板路径长度超过255字节"},
         {{.riskFlag = "N", .activeFlag = "N", .operation = "MOD"}, "模板编号为空，修改失败"},
         {{.modelNo = "2026120600000010", .riskFlag = "Y", .activeFlag = "?", .operation = "MOD"},
