@@ -233,7 +233,7 @@ TEST_F(SendPath, TheErrorPathIsShownWhenTheHostRunsWithACommandLine)
     EXPECT_EQ(Echo({.showError = true}, kUnserved), 100002);
 }
 
-TEST_F(SendPath, AnAnswerStaysReadableWhileOtherFormsTalkToTheCounter)
+TEST_F(SendPath, AnAnswerStaysReadableWhileOtherSessionsTalkToTheCounter)
 {
     EXPECT_EQ(Echo(), 0);
     TCounterSession& other = Open();
@@ -257,6 +257,22 @@ TEST_F(SendPath, AFieldIsReadByItsNameAlsoWhenAnAnswerOfAnotherLayoutCameInBetwe
         read << row.Text("client_id") << row.Text("note");
     }
     EXPECT_THAT(read, ElementsAre(demo::kIndividual.id, "x", demo::kIndividual.id, "swapped"));
+}
+
+TEST_F(SendPath, NothingStartsWhileARequestWaits)
+{
+    counter.Delay(kEcho, [this] {
+        EXPECT_TRUE(session.IsWaitingForAnswer());
+        EXPECT_FALSE(RunGuarded([this] { Echo(); }));
+        EXPECT_FALSE(RunGuarded([this] { session.InitBusiFields(); }));
+    });
+    session.SetFieldValue("client_id", "80009");
+    EXPECT_EQ(Echo(), 0);
+
+    EXPECT_FALSE(session.IsWaitingForAnswer());
+    EXPECT_THAT(counter.Functions(), ElementsAre(kEcho));
+    EXPECT_EQ(session.Answer().First().Text("client_id"), demo::kIndividual.id);
+    EXPECT_EQ(session.GetFieldValue("client_id", 'S'), "80009");
 }
 
 /// While one request waits: the operator clicks, a timer fires and the host sends its messages.
