@@ -235,23 +235,28 @@ TEST_F(SubAccounts, AnExchangeThatFailsOnTheWayGivesNoAccountsAndNoBox)
 
 TEST_F(SubAccounts, ALargeAnswerLoadsInTimeLinearInItsSize)
 {
-    // The quickest of a few runs, so that a busy machine does not decide.
-    const auto millisecondsFor = [&](int count) {
+    const auto answerOf = [](int count) {
         standin::Table answer{.columns = {"fund_account", "client_id", "branch_no", "fundacct_status"}};
         for (int i = 0; i < count; ++i)
             answer.rows.append({QString::number(500000 + i), demo::kIndividual.id, demo::kBranch, "0"});
-        counter.Answer(143014, answer);
-        qint64 quickest = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            EXPECT_TRUE(fund.FillSubAccounts(*form.hedInputContent, demo::kIndividual.id));
-            quickest = std::min(quickest, timer.elapsed());
-        }
-        return std::max<qint64>(quickest, 1);
+        return answer;
     };
-    const qint64 small = millisecondsFor(2500);
-    const qint64 large = millisecondsFor(10000);
+    const auto millisecondsFor = [&](const standin::Table& answer) {
+        counter.Answer(143014, answer);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(fund.FillSubAccounts(*form.hedInputContent, demo::kIndividual.id));
+        return std::max<qint64>(timer.elapsed(), 1);
+    };
+    // The quickest of runs of both sizes taken in turn, so that a busy moment of the machine weighs on both.
+    const standin::Table smallAnswer = answerOf(2500);
+    const standin::Table largeAnswer = answerOf(10000);
+    qint64 small = std::numeric_limits<qint64>::max();
+    qint64 large = small;
+    for (int run = 0; run < 4; ++run) {
+        small = std::min(small, millisecondsFor(smallAnswer));
+        large = std::min(large, millisecondsFor(largeAnswer));
+    }
     EXPECT_LT(large, 8 * small) << small << " ms for 2500 rows, " << large << " ms for 10000";
 }
 
