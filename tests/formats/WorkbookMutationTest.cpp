@@ -147,18 +147,6 @@ QByteArray Excel95Stream()
     return stream;
 }
 
-/// Without the empty cells at the end of each row and the empty rows at the end: a prepared cell keeps its
-/// text, and a cell that held nothing becomes an empty text.
-QList<QStringList> Trimmed(QList<QStringList> rows)
-{
-    for (QStringList& cells : rows)
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-    while (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
-    return rows;
-}
-
 class DamagedWorkbook : public testing::Test {
 protected:
     /// Reads the file, then marks it as a batch import marks a row that it has done, once on its own and once

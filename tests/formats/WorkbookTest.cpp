@@ -19,18 +19,6 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-/// Without the empty cells at the end of each row and the empty rows at the end: what one reader keeps as
-/// a blank, another leaves out.
-Rows Trimmed(Rows rows)
-{
-    for (QStringList& cells : rows)
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-    while (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
-    return rows;
-}
-
 /// Every worksheet as xlrd reads it: its name, then its cells in our way of writing a number.
 QList<std::pair<QString, Rows>> ReadWithXlrd(const QString& path)
 {

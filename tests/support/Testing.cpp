@@ -29,6 +29,16 @@ void WriteFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+QList<QStringList> Trimmed(QList<QStringList> rows)
+{
+    for (QStringList& cells : rows)
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
 QString RunProgram(const QString& program, const QStringList& arguments)
 {
     constexpr int kLongestRun = 120'000;

@@ -39,6 +39,10 @@ public:
     }
 };
 
+/// The cells of a sheet without the empty cells at the end of each row and the empty rows at the end: what
+/// one reader keeps as a blank, another leaves out, and a cell prepared for a mark holds an empty text.
+QList<QStringList> Trimmed(QList<QStringList> rows);
+
 /// Runs an outside program and gives what it printed. Any exit code but 0 fails the test.
 QString RunProgram(const QString& program, const QStringList& arguments);
 
