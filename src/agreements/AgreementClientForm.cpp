@@ -8,6 +8,7 @@
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
+#include "printing/AgreeProof.h"
 #include "verification/VerificationGate.h"
 
 namespace {
@@ -248,6 +249,19 @@ QString TAgreementClientForm::Compose(const OperationText& text) const
     composed += "签署协议：" + text.agreementType + " ";
     composed += "是否签署风险揭示书：" + text.risk + " ";
     return composed;
+}
+
+TAgreeProofInput TAgreementClientForm::AgreementProof(const TAgreement& done, const ProofKind& kind) const
+{
+    return {.serial_no = done.serial_no,
+            .proof_type = kind.proofType,
+            .title = kind.title,
+            .client_name = Client().client_name,
+            .id_kind = Client().id_kind,
+            .id_no = Client().id_no,
+            .op_remark = done.op_remark,
+            .ta_name = kind.taName,
+            .prod_name = kind.prodName};
 }
 
 bool TAgreementClientForm::HasEntry() const

@@ -19,6 +19,7 @@ class TAgreeModel;
 class TAgreement;
 class TAgreementList;
 class TZq08ListView;
+struct TAgreeProofInput;
 
 /// A column of a list of agreements, and what it shows of each.
 struct AgreementColumn {
@@ -102,6 +103,16 @@ protected:
     void DownloadTemplate(const TAgreeModel* model, const QString& dialogName);
     /// The operation text for the counter review, of the taken client.
     QString Compose(const OperationText& text) const;
+
+    /// Which proof of an agreement, and the TA and product as the form names them.
+    struct ProofKind {
+        int proofType = 0;
+        QString title;
+        QString taName;
+        QString prodName;
+    };
+    /// The proof of an agreement that the counter accepted for the taken client.
+    TAgreeProofInput AgreementProof(const TAgreement& done, const ProofKind& kind) const;
 
     void hbtnCloseClick();
 

@@ -545,13 +545,8 @@ TAgreement TFrmAgreeSign::NewAgreement(const TAgreeModel& model)
 
 void TFrmAgreeSign::PrintProof(const TAgreement& agreement)
 {
-    proof_->PrintAgreementProof({.serial_no = agreement.serial_no,
-                                 .proof_type = kSignProof,
-                                 .title = "电子协议签署",
-                                 .client_name = Client().client_name,
-                                 .id_kind = Client().id_kind,
-                                 .id_no = Client().id_no,
-                                 .op_remark = agreement.op_remark,
-                                 .ta_name = HcmbTaNo->Name(),
-                                 .prod_name = hcmbProdCode->Name()});
+    proof_->PrintAgreementProof(AgreementProof(agreement, {.proofType = kSignProof,
+                                                           .title = "电子协议签署",
+                                                           .taName = HcmbTaNo->Name(),
+                                                           .prodName = hcmbProdCode->Name()}));
 }

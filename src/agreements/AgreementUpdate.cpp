@@ -283,15 +283,10 @@ void TSignedAgreementForm::Finish(int result, const TAgreement& done, int proofT
 {
     if (result == 0) {
         RunGuarded([&] {
-            proof_->PrintAgreementProof({.serial_no = done.serial_no,
-                                         .proof_type = proofType,
-                                         .title = title,
-                                         .client_name = Client().client_name,
-                                         .id_kind = Client().id_kind,
-                                         .id_no = Client().id_no,
-                                         .op_remark = done.op_remark,
-                                         .ta_name = HcmbTaNo->Name(),
-                                         .prod_name = hcmbProdCode->Name()});
+            proof_->PrintAgreementProof(AgreementProof(done, {.proofType = proofType,
+                                                              .title = title,
+                                                              .taName = HcmbTaNo->Name(),
+                                                              .prodName = hcmbProdCode->Name()}));
         });
     }
     ResetInput(false);

@@ -1,26 +1,23 @@
 #pragma once
 
 #include "formats/Text.h"
+#include "host/Answer.h"
 #include "host/BusiForm.h"
 
 #include <span>
 #include <variant>
 
-/// One member of a record and the named parameter that carries it into a request: the twin of RecordField.
-/// A request states the parameters it sends once, in a list:
+/// One member of a record and the named parameter that carries it into a request: the table that reads a
+/// record from an answer also writes it into a request, its reading rules aside. A request states the
+/// parameters it sends once, in a list:
 ///     constexpr ParamField<TAgreement> kCancelParams[] = {
 ///         PARAM_FIELD(TAgreement, agreement_id),
 ///         {"action_in", &TAgreeModelQuery::action}, // a parameter named otherwise than its member
 ///     };
 template <class Record>
-struct ParamField {
-    const char* name;
-    std::variant<QString Record::*, char Record::*, int Record::*> member;
-};
+using ParamField = RecordField<Record>;
 
-// clang-format off
-#define PARAM_FIELD(Record, field) {#field, &Record::field}
-// clang-format on
+#define PARAM_FIELD(Record, field) RECORD_FIELD(Record, field)
 
 inline QVariant ParamValue(const QString& value)
 {
@@ -34,6 +31,11 @@ inline QVariant ParamValue(char value)
 }
 
 inline QVariant ParamValue(int value)
+{
+    return value;
+}
+
+inline QVariant ParamValue(double value)
 {
     return value;
 }
