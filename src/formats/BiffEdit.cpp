@@ -430,8 +430,9 @@ std::optional<std::map<int, qsizetype>> EditSheet(QByteArray& stream, const Glob
 
 bool SetCell(QByteArray& stream, int sheet, int row, int column, const QString& text, QString& error)
 {
+    // A workbook that reading refuses stays refused: marked, it would pass for a sound one.
     Globals globals;
-    if (!ReadGlobals(stream, globals, error))
+    if (!Read(stream, error) || !ReadGlobals(stream, globals, error))
         return false;
     if (!InRange(globals, row, column))
         return Refuse(error, "单元格超出工作表范围");

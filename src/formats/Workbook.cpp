@@ -192,8 +192,12 @@ std::optional<WorkbookMarks> WorkbookMarks::Prepare(const QString& path, int she
 {
     WorkbookMarks marks;
     marks.path_ = path;
-    if (rows.isEmpty())
-        return marks; // nothing to mark: the file stays as it is
+    if (rows.isEmpty()) {
+        // Nothing to mark: the file stays as it is, but a workbook that reading refuses is refused here too.
+        if (!ReadWorkbook(path, error))
+            return std::nullopt;
+        return marks;
+    }
     OleContainer container;
     if (!ReadContainer(path, container, error))
         return std::nullopt;

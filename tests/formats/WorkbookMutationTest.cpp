@@ -160,18 +160,27 @@ protected:
         if (!before) {
             EXPECT_FALSE(error.reason.isEmpty()) << "refused without a reason";
         }
+        const QString refusal = before ? QString() : error.reason;
         if (WriteWorkbookCell(path, 0, kMarkedRow, kMarkedColumn, "Y", &error)) {
+            EXPECT_TRUE(before) << "marked a workbook that reading refuses: " << refusal;
             ExpectMarked(before, std::identity());
         } else {
             EXPECT_FALSE(error.reason.isEmpty()) << "not marked, without a reason";
+            if (!before) {
+                EXPECT_EQ(error.reason, refusal) << "refused for another reason than reading";
+            }
             EXPECT_EQ(ReadFile(path), file) << "a mark that failed changed the file";
         }
 
         WriteFile(path, file);
         std::optional<WorkbookMarks> marks =
             WorkbookMarks::Prepare(path, 0, kMarkedColumn, {kMarkedRow, kMarkedRow + 1}, "Y", &error);
+        EXPECT_TRUE(before || !marks) << "prepared a workbook that reading refuses: " << refusal;
         if (!marks) {
             EXPECT_FALSE(error.reason.isEmpty()) << "not prepared, without a reason";
+            if (!before) {
+                EXPECT_EQ(error.reason, refusal) << "refused for another reason than reading";
+            }
             EXPECT_EQ(ReadFile(path), file) << "a preparation that failed changed the file";
             return;
         }
