@@ -81,7 +81,7 @@ private:
         case kLabel:
         case kRString: {
             const auto [row, column] = Position(reader);
-            return Put(row, column, CellString(reader, globals_)) && reader.Ok();
+            return Put(row, column, LabelString(reader)) && reader.Ok();
         }
         case kLabelSst: {
             const auto [row, column] = Position(reader);
@@ -149,6 +149,16 @@ private:
         default:
             return Put(row, column, {});
         }
+    }
+
+    /// Some writers let a 5.0/95 text that is longer than its record go on in a CONTINUE record, which other
+    /// readers leave aside: the text is what its record holds.
+    QString LabelString(Reader& reader) const
+    {
+        if (!globals_.biff5)
+            return CellString(reader, globals_);
+        const int count = reader.U16();
+        return globals_.codePage.Decode(reader.Bytes(int(std::min<qsizetype>(count, reader.Remaining()))));
     }
 
     static std::pair<int, int> Position(Reader& reader)

@@ -80,6 +80,12 @@ bool IsCell(quint16 id)
     }
 }
 
+/// Records that belong to the cell before them.
+bool IsPartOfCell(quint16 id)
+{
+    return id == kString || id == kContinue || id == kShrFmla || id == kArray || id == kTable;
+}
+
 /// Rewrites one worksheet with a text cell in one column of some rows.
 class CellEditor {
 public:
@@ -142,9 +148,11 @@ private:
     /// A record of the sheet itself, not of a chart or sheet embedded in it.
     bool EditRecord(const Record& record, QByteArrayView whole, QByteArray& edited, QString& error)
     {
-        if (dropString_ && (record.id == kString || record.id == kContinue))
+        if ((dropString_ && record.id == kString) || (dropContinue_ && record.id == kContinue))
             return true;
-        dropString_ = false;
+        dropString_ = dropContinue_ = false;
+        // A cell's text that goes on, and a formula's text, range or table stay right behind their cell.
+        partOfCell_ = partOfCell_ && IsPartOfCell(record.id);
         if (formula_ != targets_.end()) {
             if (record.id == kShrFmla || record.id == kArray || record.id == kTable)
                 KeepFormula(edited);
@@ -157,13 +165,14 @@ private:
         if (!IsCell(record.id)) {
             Note(record, edited.size());
             edited += whole;
-            if (record.id == kRow || record.id == kDimensions)
+            if (record.id == kRow || record.id == kDimensions || partOfCell_)
                 cellTableEnd_ = edited.size();
             return true;
         }
         if (record.data.size() < 6 || !EditCell(record, whole, edited))
             return Refuse(error, kCorrupt);
         cellTableEnd_ = edited.size();
+        partOfCell_ = true;
         return true;
     }
 
@@ -240,8 +249,10 @@ private:
         }
         const bool wasWritten = target->second.at >= 0;
         Replace(edited, *target, format);
+        // What belonged to the record goes with it.
+        dropString_ = record.id == kFormula;
+        dropContinue_ = true;
         if (record.id == kFormula && !wasWritten) {
-            dropString_ = true;
             formula_ = target;
             formula_->second.replaced = whole.toByteArray();
         }
@@ -338,6 +349,8 @@ private:
     qsizetype dimensions_ = -1;
     qsizetype cellTableEnd_ = -1; ///< where an absent cell goes when no later cell follows it
     bool dropString_ = false;
+    bool dropContinue_ = false;
+    bool partOfCell_ = false; ///< the last record was a cell or belongs to one
 };
 
 /// Moves the stream positions that an INDEX record of another sheet holds.

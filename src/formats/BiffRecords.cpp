@@ -36,7 +36,7 @@ QString CellString(Reader& reader, const Globals& globals, bool shortLength)
     if (!globals.biff5)
         return UnicodeString(reader, shortLength);
     const int count = shortLength ? reader.U8() : reader.U16();
-    return globals.codePage.Decode(reader.Bytes(count));
+    return globals.codePage.Decode(reader.Gather(count));
 }
 
 QList<QByteArrayView> WithContinues(Records& records, const Record& first)

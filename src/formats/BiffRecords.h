@@ -191,6 +191,21 @@ public:
         return text;
     }
 
+    /// Bytes that may go on in the CONTINUE records that follow, as 5.0/95 texts of other writers do.
+    QByteArray Gather(qsizetype count)
+    {
+        QByteArray bytes;
+        while (count > 0 && Available()) {
+            const qsizetype here = std::min(count, parts_[part_].size() - position_);
+            bytes += parts_[part_].sliced(position_, here);
+            position_ += here;
+            count -= here;
+        }
+        if (count > 0)
+            Fail();
+        return bytes;
+    }
+
     QByteArrayView Bytes(int count)
     {
         if (!Available() || parts_[part_].size() - position_ < count) {

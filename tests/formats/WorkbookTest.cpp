@@ -811,6 +811,90 @@ TEST_F(WorkbookFile, AWorkbookThatCannotBePreparedIsLeftAsItWas)
     EXPECT_EQ(CellsOf(path), Rows({{}, {"", "1"}, {"", "Y"}}));
 }
 
+// ----- What belongs to a cell record -----
+
+TEST_F(WorkbookFile, ANewCellGoesAfterTheRecordsThatBelongToTheFormulaBeforeIt)
+{
+    // The sheet's last cell is a formula: what follows it is its own, and a reader looks for it right there.
+    const QByteArray text =
+        Record(0x0006, Cell(1, 0) + QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0'));
+    const QByteArray number = Record(0x0006, Cell(1, 0) + F64(2) + QByteArray(8, '\0'));
+    const QByteArray string = Record(0x0207, U16(7) + '\0' + "formula");
+    const QByteArray range = U16(1) + U16(1) + '\0' + '\0';
+    const struct {
+        const char* what;
+        QByteArray records;
+        QString result;
+    } cases[] = {
+        {"a text", text + string, "formula"},
+        {"a text that goes on",
+         text + Record(0x0207, U16(7) + '\0' + "for") + Record(0x003C, '\0' + QByteArray("mula")), "formula"},
+        {"a shared formula's text", text + Record(0x04BC, range + '\0' + '\1' + U16(0)) + string, "formula"},
+        {"an array's text", text + Record(0x0221, range + U16(0) + U32(0) + U16(0)) + string, "formula"},
+        {"a table's number", number + Record(0x0236, range + QByteArray(10, '\0')), "2"},
+    };
+    const Mark marks[] = {{"beside", 0, 1, 1}, {"below", 0, 2, 0}};
+    for (const auto& c : cases) {
+        for (const Mark& mark : marks) {
+            for (const bool prepared : {false, true}) {
+                const std::string what =
+                    std::string(c.what) + ", " + mark.what + (prepared ? ", prepared" : "");
+                SaveFixture(path, {.sheets = {{"S", Record(0x0204, Cell(0, 0) + Narrow("a")) + c.records}}});
+                WorkbookError error;
+                if (prepared) {
+                    std::optional<WorkbookMarks> marks =
+                        WorkbookMarks::Prepare(path, 0, mark.column, {mark.row}, "Y", &error);
+                    ASSERT_TRUE(marks && marks->Mark(mark.row, &error)) << what << ": " << error.reason;
+                } else {
+                    ASSERT_TRUE(WriteWorkbookCell(path, 0, mark.row, mark.column, "Y", &error))
+                        << what << ": " << error.reason;
+                }
+                ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path)) << what;
+                EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(1, 0), c.result) << what;
+                EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(mark.row, mark.column), "Y") << what;
+                EXPECT_TRUE(StreamIn(path).contains(c.records))
+                    << what << ": the formula's records were parted";
+            }
+        }
+    }
+}
+
+TEST_F(WorkbookFile, ReadsAndMarksAnExcel95TextThatGoesOnInAContinueRecord)
+{
+    // Excel keeps a cell's text in its record; other writers let a long one go on in the next.
+    Fixture fixture{.biff5 = true};
+    fixture.globals = Record(0x0042, U16(1252));
+    const QByteArray label = "premi\xe8re partie";
+    const QByteArray result = "r\xe9sultat";
+    fixture.sheets = {
+        {"S", Record(0x0204, Cell(0, 0) + U16(int(label.size())) + label.first(6)) +
+                  Record(0x003C, label.sliced(6)) +
+                  Record(0x0006, Cell(1, 0) + QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0')) +
+                  Record(0x0207, U16(int(result.size())) + result.first(2)) +
+                  Record(0x003C, result.sliced(2))}};
+    SaveFixture(path, fixture);
+    // Both read a formula's text on, and a cell's text as far as its record goes; LibreOffice computes the
+    // formula again.
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    EXPECT_EQ(CellsOf(path), Rows({{"premiè"}, {"résultat"}}));
+    EXPECT_EQ(ReadWithLibreOffice(path).value("S").value(0), QStringList{"premiè"});
+
+    // Beside the text, below the formula's, and in place of the text itself.
+    for (const Mark& mark : {Mark{"beside", 0, 0, 1}, Mark{"below", 0, 2, 0}, Mark{"in place", 0, 0, 0}}) {
+        const Rows before = CellsOf(path);
+        WorkbookError error;
+        ASSERT_TRUE(WriteWorkbookCell(path, 0, mark.row, mark.column, "Y", &error))
+            << mark.what << ": " << error.reason;
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path)) << mark.what;
+        Rows marked = before;
+        marked.resize(std::max<qsizetype>(marked.size(), mark.row + 1));
+        marked[mark.row].resize(std::max<qsizetype>(marked[mark.row].size(), mark.column + 1));
+        marked[mark.row][mark.column] = "Y";
+        EXPECT_EQ(CellsOf(path), marked) << mark.what;
+        EXPECT_EQ(ReadWithLibreOffice(path).value("S").value(0), marked[0]) << mark.what;
+    }
+}
+
 // ----- A new workbook -----
 
 TEST_F(WorkbookFile, WritesTextCellsAndWidthsThatXlrdReads)
