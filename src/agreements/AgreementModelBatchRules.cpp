@@ -389,6 +389,7 @@ std::optional<std::vector<AgreementModelInfo>> TBatchRules::OpenWorkbook(const Q
     QList<int> sheetRows;
     for (const AgreementModelInfo& row : rows)
         sheetRows.append(row.sheetRow);
+    unmarkable_.clear();
     marks_ = WorkbookMarks::Prepare(path, 0, sheet->columns[kProcessing], sheetRows, kMark);
     if (!marks_) {
         refusal = "excel文件无法写入，请核对后重新导入!";
@@ -431,9 +432,19 @@ std::optional<TaAndProduct> TBatchRules::DescribeTaAndProduct(AgreementModelInfo
 
 QString TBatchRules::ProcessRow(AgreementModelInfo& record)
 {
+    if (!unmarkable_.isEmpty())
+        return NotSentText();
     QString result = CheckRow(record, maps_);
-    if (result.isEmpty())
-        result = SendRow(record);
+    if (!result.isEmpty())
+        return result;
+    // A row is sent only while its mark can be written: one saved and left unmarked would be saved again by
+    // the next import of the workbook.
+    WorkbookError error;
+    if (!marks_->CanMark(record.sheetRow, &error)) {
+        unmarkable_ = error.reason;
+        return NotSentText();
+    }
+    result = SendRow(record);
     return result == kOk ? MarkRow(record) : result;
 }
 
@@ -558,7 +569,14 @@ QString TBatchRules::FailureText() const
 QString TBatchRules::MarkRow(const AgreementModelInfo& record)
 {
     WorkbookError error;
-    if (marks_ && marks_->Mark(record.sheetRow, &error))
+    if (marks_->Mark(record.sheetRow, &error))
         return kOk;
+    // No later row is sent: none of them could be marked either.
+    unmarkable_ = error.reason;
     return "已保存，但excel中该行的数据处理未能标记为Y(" + error.reason + ")，请勿重复导入";
+}
+
+QString TBatchRules::NotSentText() const
+{
+    return "excel中的数据处理已无法标记为Y(" + unmarkable_ + ")，该行未导入，请核对后重新导入";
 }

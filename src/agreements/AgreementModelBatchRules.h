@@ -128,7 +128,8 @@ public:
     /// does not match.
     std::optional<batch::TaAndProduct> DescribeTaAndProduct(AgreementModelInfo& record);
 
-    /// "OK" when the row was saved and marked; otherwise why not.
+    /// "OK" when the row was saved and marked; otherwise why not. Once a row's mark cannot be written, no
+    /// later row is sent.
     QString ProcessRow(AgreementModelInfo& record);
 
 private:
@@ -142,6 +143,8 @@ private:
     bool SaveRow(int action, AgreementModelInfo& record, QString& result);
     QString FailureText() const;
     QString MarkRow(const AgreementModelInfo& record);
+    /// The note of a row that was not sent because the workbook can no longer be marked.
+    QString NotSentText() const;
 
     TBusiForm& form_;
     bool productSubsystem_;
@@ -153,4 +156,6 @@ private:
     std::unique_ptr<TProdArgList> allTas_;
     /// Where each row of the open workbook is marked.
     std::optional<WorkbookMarks> marks_;
+    /// Why the open workbook can no longer take a mark; empty while it can.
+    QString unmarkable_;
 };

@@ -250,6 +250,19 @@ std::optional<WorkbookMarks> WorkbookMarks::Prepare(const QString& path, int she
     return marks;
 }
 
+bool WorkbookMarks::CanMark(int row, WorkbookError* error) const
+{
+    if (refused_.contains(row))
+        return Fail(error, refused_.value(row));
+    const auto place = places_.constFind(row);
+    if (place == places_.cend())
+        return Fail(error, kUnwritable);
+    const Descriptor file(::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen())
+        return Fail(error, kChanged);
+    return IsPrepared(file.Get(), *place, error);
+}
+
 bool WorkbookMarks::Mark(int row, WorkbookError* error)
 {
     if (refused_.contains(row))
@@ -260,17 +273,39 @@ bool WorkbookMarks::Mark(int row, WorkbookError* error)
     const Descriptor file(::open(QFile::encodeName(path_).constData(), O_RDWR | O_CLOEXEC));
     if (!file.IsOpen())
         return Fail(error, kUnwritable);
-    QByteArray there;
-    if (Identify(file.Get()) != identity_ || !ReadRanges(file.Get(), place->ranges, there) ||
-        there != place->unmarked)
-        return Fail(error, kChanged);
-    if (!WriteRanges(file.Get(), place->ranges, place->marked) || ::fdatasync(file.Get()) != 0)
+    if (!IsPrepared(file.Get(), *place, error))
+        return false;
+    if (!WriteRanges(file.Get(), place->ranges, place->marked) || !Sync()(file.Get()))
         return Fail(error, kUnwritable);
-    const std::optional<Identity> identity = Identify(file.Get());
-    if (!identity)
-        return Fail(error, kUnwritable);
-    identity_ = *identity;
+    lastMarked_ = *place;
     places_.erase(place);
+    return true;
+}
+
+void WorkbookMarks::SetDiskSync(DiskSync sync)
+{
+    Sync() = sync ? std::move(sync) : DataSync;
+}
+
+WorkbookMarks::DiskSync& WorkbookMarks::Sync()
+{
+    static DiskSync sync = DataSync;
+    return sync;
+}
+
+bool WorkbookMarks::DataSync(int descriptor)
+{
+    return ::fdatasync(descriptor) == 0;
+}
+
+bool WorkbookMarks::IsPrepared(int descriptor, const Place& place, WorkbookError* error) const
+{
+    QByteArray there;
+    QByteArray last;
+    if (Identify(descriptor) != identity_ || !ReadRanges(descriptor, place.ranges, there) ||
+        there != place.unmarked ||
+        (lastMarked_ && (!ReadRanges(descriptor, lastMarked_->ranges, last) || last != lastMarked_->marked)))
+        return Fail(error, kChanged);
     return true;
 }
 
@@ -279,8 +314,5 @@ std::optional<WorkbookMarks::Identity> WorkbookMarks::Identify(int descriptor)
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
         return std::nullopt;
-    return Identity{.device = status.st_dev,
-                    .inode = status.st_ino,
-                    .size = status.st_size,
-                    .modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+    return Identity{.device = status.st_dev, .inode = status.st_ino, .size = status.st_size};
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <optional>
 
 // Excel workbooks of the 97-2003 format, and the 5.0/95 format whose texts are in the station's code page.
@@ -46,18 +47,26 @@ bool WriteNewWorkbook(const QString& path, const WorkbookSheet& sheet, const QLi
 
 /// Cells of one column that a batch marks one by one as it goes. Preparing rewrites the file once, so that
 /// each mark is then a few bytes written in place, on disk before Mark returns: the file's size does not
-/// depend on how many rows are marked. A file that another program changed since is not written, and one
-/// with no rows to mark is not written at all.
+/// depend on how many rows are marked. A file that another program replaced or rewrote since is not written,
+/// and one with no rows to mark is not written at all.
 class WorkbookMarks {
 public:
+    /// What puts a written mark on disk: fdatasync of the file unless replaced, true when it got there. A
+    /// test replaces it to see each mark reach the disk.
+    using DiskSync = std::function<bool(int descriptor)>;
+    static void SetDiskSync(DiskSync sync);
+
     /// Prepares the cells of these rows (numbered as ReadWorkbook gives them) of a worksheet to take `mark`,
     /// each keeping its text until then. None, and the file as it was, when the file cannot be prepared.
     static std::optional<WorkbookMarks> Prepare(const QString& path, int sheet, int column,
                                                 const QList<int>& rows, const QString& mark,
                                                 WorkbookError* error = nullptr);
 
-    /// Writes the mark into the row's cell. False, with the reason, for a row whose cell could not be
-    /// prepared, when the file is no longer the prepared one, or when the write fails.
+    /// Whether the row's cell can still take the mark: false, with the reason, for a row whose cell could
+    /// not be prepared or when the file is no longer the prepared one.
+    bool CanMark(int row, WorkbookError* error = nullptr) const;
+
+    /// Writes the mark into the row's cell. False, with the reason, when CanMark is false or the write fails.
     bool Mark(int row, WorkbookError* error = nullptr);
 
 private:
@@ -66,20 +75,26 @@ private:
         QByteArray unmarked;
         QByteArray marked;
     };
-    /// What tells the file that was prepared or last marked from any other.
+    /// What tells the prepared file from one put in its place. Its times say nothing: a program may touch
+    /// the file and leave it as it was.
     struct Identity {
         quint64 device = 0;
         quint64 inode = 0;
         qint64 size = 0;
-        qint64 modified = 0; ///< nanoseconds
         bool operator==(const Identity&) const = default;
     };
 
     WorkbookMarks() = default;
+    static DiskSync& Sync();
+    static bool DataSync(int descriptor);
     static std::optional<Identity> Identify(int descriptor);
+    /// Whether the open file is the prepared one, with the row's cell still unmarked and the last mark still
+    /// there.
+    bool IsPrepared(int descriptor, const Place& place, WorkbookError* error) const;
 
     QString path_;
     QHash<int, Place> places_;
     QHash<int, QString> refused_;
     Identity identity_;
+    std::optional<Place> lastMarked_;
 };

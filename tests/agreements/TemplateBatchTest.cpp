@@ -1,9 +1,11 @@
 #include "agreements/ClsAgree.h"
 #include "formats/Text.h"
+#include "formats/Workbook.h"
 #include "support/TemplateDesk.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +15,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -45,6 +51,7 @@ using SheetRow = QMap<QString, QString>;
 class TemplateBatch : public TemplateDeskTest {
 protected:
     TemplateBatch() { Desk::Open("FrmAgreeModel"); }
+    ~TemplateBatch() override { WorkbookMarks::SetDiskSync({}); }
 
     /// Writes the workbook with xlwt: the header, then the rows, all as text cells.
     void WriteWorkbook(const QList<SheetRow>& rows, const QStringList& header = kHeader)
@@ -86,6 +93,17 @@ print(json.dumps([[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for 
             rows.append(cells);
         }
         return rows;
+    }
+
+    /// The marks as this module reads them, from a path that may name an open descriptor.
+    static QStringList MarksIn(const QString& path)
+    {
+        QStringList marks;
+        const std::optional<Workbook> read = ReadWorkbook(path);
+        const QList<QStringList> rows = read ? read->sheets.value(0).rows : QList<QStringList>();
+        for (int i = 1; i < rows.size(); ++i)
+            marks.append(rows[i].value(kHeader.indexOf("数据处理")));
+        return marks;
     }
 
     QStringList Marks()
@@ -429,12 +447,20 @@ TEST_F(TemplateBatch, EachSavedRowIsMarkedInTheWorkbookBeforeTheNextIsSent)
                      {"数据处理", i == 2 ? "" : "N"}}); // an empty cell is marked as well
     rows[4]["需要风险测评"] = "坏";
     WriteWorkbook(rows);
-    // What the workbook on disk shows whenever a template is queried.
+    // What the workbook on disk shows whenever a template is queried, and what had been written of it when
+    // its data was last put on disk.
     QList<QStringList> shown;
+    QList<QStringList> synced;
+    QStringList lastSynced = Marks();
+    WorkbookMarks::SetDiskSync([&](int descriptor) {
+        lastSynced = MarksIn("/proc/self/fd/" + QString::number(descriptor));
+        return ::fdatasync(descriptor) == 0;
+    });
     std::function<void()> querying;
     std::function<void()> saving = [&] { counter.Delay(kQuery, querying); };
     querying = [&] {
         shown.append(Marks());
+        synced.append(lastSynced);
         counter.Delay(kMaintain, saving);
     };
     counter.Delay(kQuery, querying);
@@ -447,6 +473,7 @@ TEST_F(TemplateBatch, EachSavedRowIsMarkedInTheWorkbookBeforeTheNextIsSent)
                                          {"Y", "Y", "Y", "Y", "N", "N"},
                                          {"Y", "Y", "Y", "Y", "N", "Y"}})) // the form's search afterwards
         << "the workbook on disk at each query of a row";
+    EXPECT_EQ(synced, shown) << "a row was sent before the mark of the row before it was put on disk";
     EXPECT_EQ(ReadBack(workbook)[5].value(kHeader.indexOf("需要风险测评")), "坏");
 }
 
@@ -531,17 +558,104 @@ TEST_F(TemplateBatch, TheExampleCanBeImportedAgain)
               "交易类别:B01(青禾基金)中TA名称:01(青禾基金管理有限公司)下没有找到对应的产品名称");
 }
 
-TEST_F(TemplateBatch, AMarkThatCannotBeWrittenIsNotedAndTheImportGoesOn)
+/// Puts a copy of the file as it stands in its place, as a program that saves a file of its own does.
+void ReplaceWithCopy(const QString& path)
 {
-    WriteWorkbook({Add("甲协议", "1", "Z01"), Add("乙协议", "3", "G01")});
-    // The workbook is replaced by something else while the first row is saved.
-    counter.Delay(kMaintain, [&] { WriteFile(workbook, "已不是工作簿"); });
-    const QList<QStringList> results = Import();
-    ASSERT_THAT(results, SizeIs(2));
-    for (const QStringList& row : results)
-        EXPECT_THAT(row.value(kNote), HasText("未能标记为Y"));
-    EXPECT_THAT(counter.Requests(kMaintain), SizeIs(2));
-    EXPECT_EQ(results[1].value(kProcessing), "Y 是");
+    WriteFile(path + ".copy", ReadFile(path));
+    EXPECT_EQ(::rename(QFile::encodeName(path + ".copy").constData(), QFile::encodeName(path).constData()),
+              0);
+}
+
+void Touch(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(QDateTime::currentDateTime().addSecs(90),
+                                                                    QFileDevice::FileModificationTime));
+}
+
+TEST_F(TemplateBatch, NoRowIsSentOnceTheWorkbookCanNoLongerBeMarked)
+{
+    struct Case {
+        const char* what;
+        int rows;
+        int at;           ///< the row, counted from 1, at which the file is changed
+        bool whileSaving; ///< else before it is sent, once the mark of the row before is on disk
+        std::function<void(const QString&)> change;
+        bool changed; ///< the workbook can no longer be marked
+    };
+    const Case cases[] = {
+        {"replaced by a copy of itself", 500, 101, false, ReplaceWithCopy, true},
+        {"replaced by a copy of itself", 6, 3, true, ReplaceWithCopy, true},
+        {"rewritten in place", 3, 1, true, [](const QString& path) { WriteFile(path, "已不是工作簿"); },
+         true},
+        {"touched", 6, 2, true, Touch, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            c.what + std::string(c.whileSaving ? " while a row is saved" : " between rows");
+        counter.Sql("DELETE FROM agree_models WHERE bull_title LIKE '逐行导入%'");
+        QList<SheetRow> rows;
+        for (int i = 1; i <= c.rows; ++i)
+            rows.append(Add(QString("逐行导入%1").arg(i), "1", "Z01"));
+        WriteWorkbook(rows);
+
+        // The next save of a template is answered once the file has changed.
+        const auto changeWhileSaving = [&] { counter.Delay(kMaintain, [&] { c.change(workbook); }); };
+        int marked = 0;
+        WorkbookMarks::SetDiskSync([&](int descriptor) {
+            const bool synced = ::fdatasync(descriptor) == 0;
+            if (++marked == c.at - 1)
+                c.whileSaving ? changeWhileSaving() : c.change(workbook);
+            return synced;
+        });
+        if (c.at == 1)
+            changeWhileSaving();
+        const QList<QStringList> results = Import();
+        WorkbookMarks::SetDiskSync({});
+
+        // Saved, each marked but perhaps the one that was saved as the file changed; the rest not sent.
+        const int sent = !c.changed ? c.rows : c.whileSaving ? c.at : c.at - 1;
+        const bool savedUnmarked = c.changed && c.whileSaving;
+        ASSERT_THAT(results, SizeIs(c.rows)) << what;
+        for (int i = 0; i < c.rows; ++i) {
+            const QString note = Trim(results[i].value(kNote));
+            if (i < sent - int(savedUnmarked))
+                EXPECT_EQ(note, "OK") << what << ", row " << i + 1;
+            else if (i < sent)
+                EXPECT_THAT(note, HasText("已保存，但excel中该行的数据处理未能标记为Y")) << what;
+            else
+                EXPECT_THAT(note, HasText("该行未导入")) << what << ", row " << i + 1;
+            EXPECT_EQ(Trim(results[i].value(kProcessing)), i < sent ? "Y 是" : "N")
+                << what << ", row " << i + 1;
+        }
+        EXPECT_THAT(counter.Column("SELECT bull_title FROM agree_models WHERE bull_title LIKE '逐行导入%'"),
+                    SizeIs(sent))
+            << what;
+        if (c.at == 1)
+            continue; // nothing of the workbook is left to import
+
+        QStringList marks(c.rows, "N");
+        for (int i = 0; i < sent - int(savedUnmarked); ++i)
+            marks[i] = "Y";
+        EXPECT_EQ(Marks(), marks) << what;
+        // A second import sends each row that was not marked, once; only the row that the operator was told
+        // of is saved twice.
+        const QList<QStringList> again = Import();
+        EXPECT_THAT(again, SizeIs(c.rows - sent + int(savedUnmarked))) << what;
+        for (const QStringList& row : again)
+            EXPECT_EQ(Trim(row.value(kNote)), "OK") << what;
+        EXPECT_EQ(Marks(), QStringList(c.rows, "Y")) << what;
+        EXPECT_THAT(
+            counter.Column("SELECT DISTINCT bull_title FROM agree_models WHERE bull_title LIKE '逐行导入%'"),
+            SizeIs(c.rows))
+            << what;
+        const QStringList twice =
+            savedUnmarked ? QStringList{QString("逐行导入%1").arg(c.at)} : QStringList();
+        EXPECT_EQ(counter.Column("SELECT bull_title FROM agree_models WHERE bull_title LIKE '逐行导入%' "
+                                 "GROUP BY bull_title HAVING count(*) > 1"),
+                  twice)
+            << what;
+    }
 }
 
 TEST_F(TemplateBatch, TheResultsAreExportedAndAnEmptyListLeavesAnOldFile)

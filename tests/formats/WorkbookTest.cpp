@@ -3,6 +3,7 @@
 #include "formats/OleContainer.h"
 #include "support/Testing.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,7 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <cstdio>
 #include <random>
 
 using testing::ElementsAre;
@@ -746,8 +748,22 @@ for r in range(1, 401):
     EXPECT_EQ(judged.value("导入"), Trimmed(expected));
     EXPECT_EQ(judged.value("Other"), CellsOf(path, 1));
 
-    // Another program's change is noticed and left alone, whether it replaced the file or wrote into it.
+    // A program that only touched the file left it as it was; another program's change is noticed and left
+    // alone, whether it put a copy in the file's place or wrote into it.
     const QByteArray mine = ReadFile(path);
+    {
+        QFile file(path);
+        ASSERT_TRUE(
+            file.open(QIODevice::ReadWrite) &&
+            file.setFileTime(QDateTime::currentDateTime().addSecs(90), QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(marks->CanMark(6, &error)) << error.reason;
+    WriteFile(Path("copy.xls"), mine);
+    ASSERT_EQ(::rename(QFile::encodeName(Path("copy.xls")).constData(), QFile::encodeName(path).constData()),
+              0);
+    EXPECT_FALSE(marks->CanMark(6, &error));
+    EXPECT_FALSE(marks->Mark(6, &error));
+    EXPECT_THAT(error.reason.toStdString(), HasSubstr("改动"));
     WriteFile(path, mine + "x");
     EXPECT_FALSE(marks->Mark(6, &error));
     EXPECT_THAT(error.reason.toStdString(), HasSubstr("改动"));
