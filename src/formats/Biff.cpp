@@ -3,6 +3,7 @@
 #include "formats/BiffRecords.h"
 
 #include <cmath>
+#include <iterator>
 
 // Reading the sheets of a workbook stream.
 
@@ -12,12 +13,29 @@ using namespace records;
 
 namespace {
 
+/// The digits of a whole number, written here: QString::number goes through the locale's machinery, which
+/// costs more than reading the cell.
+QString WholeNumberText(qint64 value)
+{
+    char16_t digits[24];
+    char16_t* const end = std::end(digits);
+    char16_t* at = end;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--at = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar*>(at), end - at);
+}
+
 /// A whole number as digits as far as a double holds every whole number exactly; others as Excel's 15 digits.
 QString NumberText(double value)
 {
     constexpr double kExactWholeNumbers = 9007199254740992.0; // 2^53
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) <= kExactWholeNumbers)
-        return QString::number(qint64(value));
+        return WholeNumberText(qint64(value));
     return QString::number(value, 'g', 15);
 }
 
@@ -169,22 +187,27 @@ private:
         return {row, column};
     }
 
-    bool Put(int row, int column, const QString& text)
+    bool Put(int row, int column, QString text)
     {
         if (column >= kColumns)
             return false;
-        if (row >= sheet_.rows.size())
+        if (row >= sheet_.rows.size()) {
             sheet_.rows.resize(row + 1);
+            // Rows tend to be as wide as the one before: room for that many cells at once.
+            sheet_.rows[row].reserve(width_);
+        }
         QStringList& cells = sheet_.rows[row];
         if (column >= cells.size())
             cells.resize(column + 1);
-        cells[column] = text;
+        width_ = std::max(width_, cells.size());
+        cells[column] = std::move(text);
         return true;
     }
 
     const Globals& globals_;
     WorkbookSheet& sheet_;
     std::optional<std::pair<int, int>> pending_;
+    qsizetype width_ = 0; ///< of the widest row so far
 };
 
 } // namespace

@@ -119,40 +119,32 @@ private:
 };
 
 /// Checked little-endian reads over a record and the CONTINUE records after it. A read past the end gives 0
-/// and leaves the reader failed.
+/// and leaves the reader failed. The reads within one record are the common case, inline and without a copy.
 class Reader {
 public:
-    explicit Reader(QByteArrayView data) : parts_{data} {}
-    explicit Reader(QList<QByteArrayView> parts) : parts_(std::move(parts)) {}
+    explicit Reader(QByteArrayView data) : here_(data) {}
+    explicit Reader(QList<QByteArrayView> parts) : following_(std::move(parts))
+    {
+        if (!following_.isEmpty())
+            here_ = following_[next_++];
+    }
 
     bool Ok() const { return ok_; }
 
     quint8 U8()
     {
-        if (!Available())
-            return Fail();
-        return quint8(parts_[part_][position_++]);
+        if (position_ < here_.size() || Available()) [[likely]]
+            return quint8(here_[position_++]);
+        return Fail();
     }
-    quint16 U16()
-    {
-        const quint16 low = U8();
-        return quint16(low | U8() << 8);
-    }
-    quint32 U32()
-    {
-        const quint32 low = U16();
-        return low | quint32(U16()) << 16;
-    }
-    double F64()
-    {
-        const quint64 low = U32();
-        return std::bit_cast<double>(low | quint64(U32()) << 32);
-    }
+    quint16 U16() { return Fixed<quint16>(); }
+    quint32 U32() { return Fixed<quint32>(); }
+    double F64() { return std::bit_cast<double>(Fixed<quint64>()); }
 
     void Skip(qint64 count)
     {
         while (count > 0 && Available()) {
-            const qint64 step = std::min<qint64>(count, parts_[part_].size() - position_);
+            const qint64 step = std::min<qint64>(count, here_.size() - position_);
             position_ += step;
             count -= step;
         }
@@ -164,28 +156,39 @@ public:
     /// option byte, which may change their width.
     QString Chars(int count, bool wide)
     {
+        // Most strings lie within their record.
+        if (count > 0 && here_.size() - position_ >= qsizetype(count) * (wide ? 2 : 1)) {
+            const char* const at = here_.data() + position_;
+            position_ += qsizetype(count) * (wide ? 2 : 1);
+            if (!wide)
+                return QString::fromLatin1(at, count);
+            QString text(count, Qt::Uninitialized);
+            qFromLittleEndian<quint16>(at, count, text.data());
+            return text;
+        }
         QString text;
         text.reserve(count); // at most 65535
         while (count > 0 && ok_) {
-            if (position_ >= parts_[part_].size()) {
-                if (part_ + 1 >= parts_.size()) {
+            if (position_ >= here_.size()) {
+                if (next_ >= following_.size()) {
                     Fail();
                     return {};
                 }
-                ++part_;
+                here_ = following_[next_++];
                 position_ = 0;
                 wide = U8() & 1;
             }
-            const QByteArrayView rest = parts_[part_].sliced(position_);
+            const QByteArrayView rest = here_.sliced(position_);
             const int here = int(std::min<qsizetype>(count, wide ? rest.size() / 2 : rest.size()));
             if (wide) {
-                for (int i = 0; i < here; ++i)
-                    text += QChar(quint8(rest[2 * i]) | quint8(rest[2 * i + 1]) << 8);
+                const qsizetype at = text.size();
+                text.resize(at + here);
+                qFromLittleEndian<quint16>(rest.data(), here, text.data() + at);
             } else {
-                text += QLatin1String(rest.data(), here);
+                text += QLatin1StringView(rest.data(), here);
             }
             // A lone byte left at the end of a record cannot begin a character.
-            position_ = here == 0 ? parts_[part_].size() : position_ + (wide ? 2 * here : here);
+            position_ = here == 0 ? here_.size() : position_ + (wide ? 2 * here : here);
             count -= here;
         }
         return text;
@@ -196,8 +199,8 @@ public:
     {
         QByteArray bytes;
         while (count > 0 && Available()) {
-            const qsizetype here = std::min(count, parts_[part_].size() - position_);
-            bytes += parts_[part_].sliced(position_, here);
+            const qsizetype here = std::min(count, here_.size() - position_);
+            bytes += here_.sliced(position_, here);
             position_ += here;
             count -= here;
         }
@@ -208,43 +211,64 @@ public:
 
     QByteArrayView Bytes(int count)
     {
-        if (!Available() || parts_[part_].size() - position_ < count) {
+        if (count == 0 && ok_)
+            return {};
+        if (!Available() || here_.size() - position_ < count) {
             Fail();
             return {};
         }
-        const QByteArrayView bytes = parts_[part_].sliced(position_, count);
+        const QByteArrayView bytes = here_.sliced(position_, count);
         position_ += count;
         return bytes;
     }
 
     qsizetype Remaining() const
     {
-        qsizetype remaining = parts_.value(part_).size() - position_;
-        for (qsizetype i = part_ + 1; i < parts_.size(); ++i)
-            remaining += parts_[i].size();
+        qsizetype remaining = here_.size() - position_;
+        for (qsizetype i = next_; i < following_.size(); ++i)
+            remaining += following_[i].size();
         return remaining;
     }
 
 private:
-    bool Available()
+    template <class T>
+    T Fixed()
     {
-        while (ok_ && part_ < parts_.size() && position_ >= parts_[part_].size() &&
-               part_ + 1 < parts_.size()) {
-            ++part_;
-            position_ = 0;
+        if (position_ + qsizetype(sizeof(T)) <= here_.size()) [[likely]] {
+            const T value = qFromLittleEndian<T>(here_.data() + position_);
+            position_ += sizeof(T);
+            return value;
         }
-        return ok_ && part_ < parts_.size() && position_ < parts_[part_].size();
+        // Across the end of a record, byte by byte.
+        T value = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            value |= T(U8()) << (8 * i);
+        return value;
     }
 
+    bool Available()
+    {
+        while (ok_ && position_ >= here_.size() && next_ < following_.size()) {
+            here_ = following_[next_++];
+            position_ = 0;
+        }
+        return ok_ && position_ < here_.size();
+    }
+
+    /// Nothing more can be read once a read failed.
     quint8 Fail()
     {
         ok_ = false;
+        here_ = {};
+        position_ = 0;
+        next_ = following_.size();
         return 0;
     }
 
-    QList<QByteArrayView> parts_;
-    qsizetype part_ = 0;
+    QByteArrayView here_; ///< the record being read
     qsizetype position_ = 0;
+    QList<QByteArrayView> following_; ///< the records of all parts, of which here_ is the one before next_
+    qsizetype next_ = 0;
     bool ok_ = true;
 };
 
