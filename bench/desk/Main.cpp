@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
@@ -39,6 +40,9 @@ namespace {
 constexpr standin::ModuleExports kLinkedModule{BizInit,        BizUninit,       BizGetCategory,
                                                BizGetAllEntry, BizGetLayout,    BizEntry,
                                                BizExecFlow,    BizGetModalForm, BizGetDevInfo};
+
+// The file store's folder of the templates that a batch import uploads.
+constexpr const char* kImportFolder = "/home/morvask/AgreeModel/批量导入/";
 
 // A client of the new station's own branch, and the trade password of every client there.
 constexpr const char* kClientAccount = "100001";
@@ -327,10 +331,15 @@ public:
 
     /// A batch import of 5,000 templates from a workbook against one of 500, each row checked, saved and
     /// marked; then the milliseconds of the import of 500. Timed from the click to the shown results, with
-    /// a new workbook for each round.
+    /// a new workbook for each round. Of two kinds: rows of no file that are not active, and rows that are
+    /// active and upload a local file, so that each also asks for an active template of its kind and sends
+    /// the file in pieces with its digest.
     void Import()
     {
         const QString workbook = local_.filePath("templates.xls");
+        const QString file = local_.filePath("template.doc");
+        WriteRandomFile(file, 30 << 10);
+        const QString stored = desktop.ExecutableFolder() + "FileStore" + kImportFolder;
         answerer_.Whenever("打开", [workbook](QDialog& dialog) {
             Find<QLineEdit>(dialog, "fileNameEdit").setText(workbook); // typing would open the completer
             dialog.accept();
@@ -345,27 +354,38 @@ public:
         });
         standin::Database& data = desktop.CentralCounter().Data();
         TBusiForm& form = Open("FrmAgreeModel");
-        const auto import = [&](int rows) {
+        const auto import = [&](int rows, bool uploading) {
             data.Run("DELETE FROM agree_models WHERE bull_title LIKE '批量导入协议%'");
-            WriteTemplateWorkbook(workbook, rows);
+            QDir(stored).removeRecursively();
+            WriteTemplateWorkbook(workbook, rows, uploading ? file : QString());
             timer.start();
             Find<QAbstractButton>(form, "hbb_batch").click();
             const int saved =
-                data.Value("SELECT count(*) FROM agree_models WHERE bull_title LIKE '批量导入协议%'").toInt();
+                data.Value("SELECT count(*) FROM agree_models WHERE bull_title LIKE '批量导入协议%' "
+                           "AND (coalesce(file_path, '') <> '') = :uploading",
+                           {{"uploading", uploading}})
+                    .toInt();
             if (imported != rows || saved != rows)
                 qFatal("%d of %d templates listed and %d saved", imported, rows, saved);
             return seconds;
         };
-        std::vector<double> large;
-        std::vector<double> small;
-        for (int round = 0; round < 3; ++round) {
-            large.push_back(import(5000));
-            small.push_back(import(500));
-        }
-        std::fprintf(stderr, "import_10x: %.1f ms against %.1f ms\n", Median(large) * 1e3,
-                     Median(small) * 1e3);
-        Report("import_10x", Median(large) / Median(small), 13);
-        std::printf("import_500_ms %.0f\n", Median(small) * 1e3);
+        const auto figures = [&](const char* tenfold, const char* milliseconds, bool uploading) {
+            std::vector<double> large;
+            std::vector<double> small;
+            for (int round = 0; round < 3; ++round) {
+                large.push_back(import(5000, uploading));
+                small.push_back(import(500, uploading));
+            }
+            std::fprintf(stderr, "%s: %.1f ms against %.1f ms\n", tenfold, Median(large) * 1e3,
+                         Median(small) * 1e3);
+            Report(tenfold, Median(large) / Median(small), 13);
+            std::printf("%s %.0f\n", milliseconds, Median(small) * 1e3);
+        };
+        figures("import_10x", "import_500_ms", false);
+        // An active row is saved only when no active template has its kind: each row has a TA of its own.
+        AddTas(5000);
+        figures("import_upload_10x", "import_upload_500_ms", true);
+        QDir(stored).removeRecursively();
         desktop.ClosePages();
     }
 
@@ -444,8 +464,9 @@ private:
         data.Run("COMMIT");
     }
 
-    /// Has xlwt write a batch workbook of `rows` templates that each may be saved.
-    static void WriteTemplateWorkbook(const QString& path, int rows)
+    /// Has xlwt write a batch workbook of `rows` templates that each may be saved: with a local file, active
+    /// ones of a TA of their own, else inactive ones of no file.
+    static void WriteTemplateWorkbook(const QString& path, int rows, const QString& file)
     {
         QProcess python;
         python.start("/usr/bin/python3", {"-X", "utf8", "-c", R"(
@@ -456,18 +477,36 @@ header = ['模板编号', '模板标题', '版本号', '电子协议类型', '�
           '本地模板路径', '需要风险测评', '模板下载地址', '协议子类', '是否启用', '操作类型', '数据处理']
 values = {'模板标题': '', '版本号': '1', '电子协议类型': '1', '账户交易类别': 'S01', 'TA名称': 'YH1',
           '产品名称': 'YH0002', '需要风险测评': 'N', '是否启用': 'N', '操作类型': 'ADD', '数据处理': 'N'}
+file = sys.argv[3]
+if file:
+    values.update({'产品名称': '默认', '本地模板路径': file, '上传模板路径': sys.argv[4], '是否启用': 'Y'})
 for c, name in enumerate(header):
     sheet.write(0, c, name)
 for r in range(1, int(sys.argv[2]) + 1):
     values['模板标题'] = '批量导入协议%d' % r
+    if file:
+        values['TA名称'] = 'BQ%05d' % r
     for c, name in enumerate(header):
         if values.get(name):
             sheet.write(r, c, values[name])
 book.save(sys.argv[1])
 )",
-                                          path, QString::number(rows)});
+                                          path, QString::number(rows), file, kImportFolder});
         if (!python.waitForFinished(-1) || python.exitCode() != 0)
             qFatal("xlwt failed: %s", python.readAllStandardError().constData());
+    }
+
+    /// Bank TAs without products, BQ00001 and on, which the workbooks of WriteTemplateWorkbook name.
+    void AddTas(int count)
+    {
+        standin::Database& data = desktop.CentralCounter().Data();
+        data.Run("BEGIN");
+        for (int n = 1; n <= count; ++n)
+            data.Run(
+                "INSERT INTO product_tas (prodta_no, prod_type, ta_name, ta_shortname, ta_status) "
+                "VALUES (:ta, '4', :name, :name, '1')",
+                {{"ta", QString("BQ%1").arg(n, 5, 10, QChar('0'))}, {"name", QString("导入理财%1").arg(n)}});
+        data.Run("COMMIT");
     }
 
     /// Adds `count` templates of the agreement type.
