@@ -51,8 +51,8 @@ bool WriteNewWorkbook(const QString& path, const WorkbookSheet& sheet, const QLi
 /// and one with no rows to mark is not written at all.
 class WorkbookMarks {
 public:
-    /// What puts a written mark on disk: fdatasync of the file unless replaced, true when it got there. A
-    /// test replaces it to see each mark reach the disk.
+    /// What puts a written mark on disk, true when it got there: fdatasync of the file, unless replaced by
+    /// one that also watches when each mark reaches the disk. Empty puts fdatasync back.
     using DiskSync = std::function<bool(int descriptor)>;
     static void SetDiskSync(DiskSync sync);
 
