@@ -439,8 +439,8 @@ QString TBatchRules::ProcessRow(AgreementModelInfo& record)
         return result;
     // A row is sent only while its mark can be written: one saved and left unmarked would be saved again by
     // the next import of the workbook.
-    WorkbookError error;
-    if (!marks_->CanMark(record.sheetRow, &error)) {
+    WorkbookError error{.reason = "excel文件未打开"};
+    if (!marks_ || !marks_->CanMark(record.sheetRow, &error)) {
         unmarkable_ = error.reason;
         return NotSentText();
     }
