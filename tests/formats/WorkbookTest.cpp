@@ -270,8 +270,10 @@ TEST_F(WorkbookFile, ReadsExcel95InTheChineseCodePage)
     Fixture fixture{.biff5 = true};
     fixture.globals = Record(0x0042, U16(936));
     const QByteArray title = ToGbk(u"誠|東億");
+    // An empty text ends its record.
     fixture.sheets = {{"协议", Record(0x0204, Cell(0, 0) + U16(int(title.size())) + title) +
-                                   Record(0x027E, Cell(0, 1) + U32(42 << 2 | 2))}};
+                                   Record(0x027E, Cell(0, 1) + U32(42 << 2 | 2)) +
+                                   Record(0x0204, Cell(1, 0) + U16(0))}};
     SaveFixture(path, fixture);
 
     ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
