@@ -6,7 +6,7 @@
 #include "formats/Text.h"
 
 #include <QDate>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QtEndian>
 
@@ -98,10 +98,9 @@ class TZqDBF::Lock {
 public:
     explicit Lock(const TZqDBF& table) : table_(table)
     {
-        QElapsedTimer waited;
-        waited.start();
+        const qint64 start = table_.clock_();
         while (!Set(F_WRLCK)) {
-            if (waited.elapsed() >= kLockTimeout)
+            if (table_.clock_() - start >= kLockTimeout)
                 table_.Raise("加锁失败");
             table_.whileWaiting_();
         }
@@ -143,10 +142,13 @@ void TZqDBF::TField::SetAsInteger(int value)
     SetAsString(QString::number(value));
 }
 
-TZqDBF::TZqDBF(std::function<void()> whileWaiting) : whileWaiting_(std::move(whileWaiting))
+TZqDBF::TZqDBF(std::function<void()> whileWaiting, Clock clock)
+    : whileWaiting_(std::move(whileWaiting)), clock_(std::move(clock))
 {
     if (!whileWaiting_)
         whileWaiting_ = [] { QThread::msleep(kLockRetry); };
+    if (!clock_)
+        clock_ = [] { return QDeadlineTimer::current().deadline(); };
 }
 
 TZqDBF::~TZqDBF()

@@ -16,8 +16,8 @@ bool CreateDBF(const QString& fileName, const QStringList& definitions);
 
 /// A dBase III table, shared with other programs. Each access to the header or a record holds a byte-range
 /// lock on the file, which other processes see; a lock held elsewhere is awaited for a while, running
-/// `whileWaiting` between the tries (a form lets the application's messages run). Failures raise an Error
-/// with a text for the operator.
+/// `whileWaiting` between the tries (a form lets the application's messages run) and timing the wait by
+/// `clock`. Failures raise an Error with a text for the operator.
 class TZqDBF {
 public:
     /// One field of the current record.
@@ -44,8 +44,12 @@ public:
 
     static constexpr int kLockTimeout = 4000;
 
-    /// Without `whileWaiting` a try waits a moment for the next.
-    explicit TZqDBF(std::function<void()> whileWaiting = {});
+    /// Milliseconds on a clock that never goes back.
+    using Clock = std::function<qint64()>;
+
+    /// Without `whileWaiting` a try waits a moment for the next; without `clock` the system's steady clock
+    /// times the wait.
+    explicit TZqDBF(std::function<void()> whileWaiting = {}, Clock clock = {});
     ~TZqDBF();
     Q_DISABLE_COPY_MOVE(TZqDBF)
 
@@ -79,6 +83,7 @@ private:
     void BlankRecord();
 
     std::function<void()> whileWaiting_;
+    Clock clock_;
     QString fileName_;
     std::unique_ptr<QFile> file_;
     QByteArray header_;

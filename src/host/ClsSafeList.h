@@ -3,6 +3,7 @@
 #include "formats/Errors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,11 @@ public:
     struct Iterator {
         typename std::vector<std::unique_ptr<Item>>::const_iterator position;
 
-        Item& operator*() const { return **position; }
+        Item& operator*() const
+        {
+            ++visits_;
+            return **position;
+        }
         void operator++() { ++position; }
         bool operator==(const Iterator&) const = default;
     };
@@ -25,8 +30,17 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     bool IsEmpty() const { return items_.empty(); }
 
+    /// How many items the lists of this kind have handed out or compared, in walks, by index and in
+    /// searches. A lookup by key costs nothing here and a search costs the items it passes, so the count
+    /// tells the two apart on any machine.
+    static std::int64_t Visits() { return visits_; }
+
     /// Raises for an index outside the list.
-    Item& At(int index) const { return **Position(index, Count()); }
+    Item& At(int index) const
+    {
+        ++visits_;
+        return **Position(index, Count());
+    }
 
     Iterator begin() const { return {items_.begin()}; }
     Iterator end() const { return {items_.end()}; }
@@ -35,8 +49,10 @@ public:
     template <class Predicate>
     Item* Find(Predicate matches) const
     {
-        const auto found =
-            std::find_if(items_.begin(), items_.end(), [&](const auto& item) { return matches(*item); });
+        const auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& item) {
+            ++visits_;
+            return matches(*item);
+        });
         return found == items_.end() ? nullptr : found->get();
     }
 
@@ -54,8 +70,10 @@ public:
     /// Takes the item out and hands it to the caller; null when it is not in the list.
     std::unique_ptr<Item> Extract(const Item* item)
     {
-        const auto found =
-            std::find_if(items_.begin(), items_.end(), [&](const auto& own) { return own.get() == item; });
+        const auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& own) {
+            ++visits_;
+            return own.get() == item;
+        });
         if (found == items_.end())
             return nullptr;
         std::unique_ptr<Item> extracted = std::move(*found);
@@ -78,6 +96,7 @@ private:
         return items_.begin() + index;
     }
 
+    static inline std::int64_t visits_ = 0;
     std::vector<std::unique_ptr<Item>> items_;
 };
 

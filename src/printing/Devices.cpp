@@ -2,6 +2,7 @@
 
 #include "platform/ModuleObjects.h"
 
+#include <QDeadlineTimer>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -63,6 +64,7 @@ struct Devices {
     std::unique_ptr<ILinePort> port;
     std::unique_ptr<IPrinterDevices> printers;
     std::optional<int> selected;
+    SteadyClock clock;
 };
 
 Devices& State()
@@ -95,6 +97,16 @@ IPrinterDevices& PrinterDevices()
     if (!State().printers)
         State().printers = std::make_unique<SystemPrinters>();
     return *State().printers;
+}
+
+void SetSteadyClock(SteadyClock clock)
+{
+    State().clock = std::move(clock);
+}
+
+qint64 SteadyMilliseconds()
+{
+    return State().clock ? State().clock() : QDeadlineTimer::current().deadline();
 }
 
 int SelectedPrinter()

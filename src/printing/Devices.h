@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -46,6 +47,12 @@ void SetPrinterDevices(std::unique_ptr<IPrinterDevices> devices);
 
 ILinePort& LinePort();
 IPrinterDevices& PrinterDevices();
+
+/// Milliseconds on a clock that never goes back, by which the port is awaited.
+using SteadyClock = std::function<qint64()>;
+/// Replaces the clock for as long as the module lives; null brings back the system's own.
+void SetSteadyClock(SteadyClock clock);
+qint64 SteadyMilliseconds();
 
 /// The printer that the module's printing goes to: an index into PrinterDevices().Names(), -1 for none.
 int SelectedPrinter();

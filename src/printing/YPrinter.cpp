@@ -9,7 +9,6 @@
 #include "printing/Devices.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -24,6 +23,8 @@ constexpr char kEsc = 27;
 constexpr char kFs = 28;
 constexpr char kFormFeed = 12;
 constexpr int kPromptWidth = 360;
+/// Milliseconds that the port may stay not ready before the operator is asked.
+constexpr qint64 kPortWait = 1000;
 
 // Paper in tenths of a millimetre: no less than 5 cm, and no more than any printer takes.
 constexpr int kMinPaper = 500;
@@ -382,7 +383,7 @@ TYPrinter& GetYPrinter()
 bool CheckLptStatus()
 {
     ILinePort& port = LinePort();
-    QDeadlineTimer second(1000);
+    const qint64 start = SteadyMilliseconds();
     QString trouble;
     do {
         const int status = port.Status();
@@ -390,7 +391,7 @@ bool CheckLptStatus()
         trouble = PortTrouble(status, busy);
         if (trouble.isEmpty())
             return true;
-    } while (!second.hasExpired());
+    } while (SteadyMilliseconds() - start < kPortWait);
 
     if (MsgBox(trouble + "\r\n继续重试？", "提示", box::kYesNo | box::kIconQuestion) != box::kAnswerYes)
         throw SilentAbort(trouble);

@@ -50,6 +50,8 @@ private:
 
 class Unpacker : public TBiz2Unpacker {
 public:
+    explicit Unpacker(std::int64_t& reads) : reads_(reads) {}
+
     bool Open(const char* buffer, int length) override
     {
         std::optional<Packet> packet = Packet::Decode(QByteArray::fromRawData(buffer, length));
@@ -67,6 +69,7 @@ public:
     int GetReturnCode() const override { return packet_.returnCode; }
     const TBiz2Field& Field(const QVariant& key) const override
     {
+        ++reads_;
         return current_.fields[current_.IndexOf(key)];
     }
     void First() override { MoveTo(0); }
@@ -78,11 +81,13 @@ public:
 private:
     void MoveTo(qsizetype row)
     {
+        ++reads_;
         row_ = row;
         for (qsizetype i = 0; i < packet_.fields.size(); ++i)
             current_.fields[i].cell = Eof() ? std::nullopt : packet_.rows.at(row).at(i);
     }
 
+    std::int64_t& reads_;
     Packet packet_;
     FieldRow current_;
     qsizetype row_ = 0;
@@ -175,12 +180,12 @@ private:
     ChannelMessage message_;
 };
 
-std::unique_ptr<IHostObject> Make(const QString& className)
+std::unique_ptr<IHostObject> Make(const QString& className, std::int64_t& reads)
 {
     if (className == TBiz2Packer::kName)
         return std::make_unique<Packer>();
     if (className == TBiz2Unpacker::kName)
-        return std::make_unique<Unpacker>();
+        return std::make_unique<Unpacker>(reads);
     if (className == TK7CommDataPacker::kName)
         return std::make_unique<ChannelPacker>();
     if (className == TK7CommDataUnpacker::kName)
@@ -192,7 +197,7 @@ std::unique_ptr<IHostObject> Make(const QString& className)
 
 IHostObject* ObjectPool::GetObject(const QString& className)
 {
-    std::unique_ptr<IHostObject> object = Make(className);
+    std::unique_ptr<IHostObject> object = Make(className, reads_);
     IHostObject* const lent = object.get();
     if (lent)
         lent_.emplace(lent, std::move(object));

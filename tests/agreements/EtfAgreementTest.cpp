@@ -1,3 +1,4 @@
+#include "agreements/ClsEtfCode.h"
 #include "agreements/EtfAgreeProof.h"
 #include "controls/CheckCombo.h"
 #include "formats/Gbk.h"
@@ -5,9 +6,10 @@
 #include "support/Desk.h"
 
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
+
+#include <cstdint>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -303,10 +305,14 @@ TEST_F(EtfCancelling, CancelClearsWhatWasEnteredAndClosesAnEmptyForm)
     EXPECT_FALSE(opened);
 }
 
-TEST_F(EtfSigning, OfferingTakesTimeLinearInTheCodesAndStocks)
+TEST_F(EtfSigning, OfferingTakesWorkLinearInTheCodesAndStocks)
 {
     TakeClient(demo::kInstitution);
-    const auto millisecondsFor = [&](int codeCount) {
+    // The reads of the answers and the items that the lists visit, which a busy machine does not change.
+    const auto done = [&] {
+        return desktop.Pool().Reads() + TSafeList<TEtfCode>::Visits() + TSafeList<TStock>::Visits();
+    };
+    const auto workFor = [&](int codeCount) {
         standin::Table etfCodes{.columns = {"exchange_type", "stock_code", "stock_name"}};
         standin::Table stockRows{.columns = {"exchange_type", "stock_type", "stock_code", "stock_name"}};
         for (int i = 0; i < 10 * codeCount; ++i) {
@@ -318,25 +324,22 @@ TEST_F(EtfSigning, OfferingTakesTimeLinearInTheCodesAndStocks)
         counter.Answer(112123, etfCodes);
         counter.Answer(112028, stockRows);
 
-        qint64 quickest = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            clerk.Choose("hedExchangeType", demo::kEtfWithNames);
-            QElapsedTimer timer;
-            timer.start();
-            clerk.Choose("hedExchangeType", demo::kEtfWithoutNames);
-            quickest = std::min(quickest, timer.elapsed());
-            const QStringList items = clerk.Items("hedEnStockCode");
-            EXPECT_EQ(items.size(), codeCount + 1);
-            EXPECT_EQ(items.value(1), "100010|基金100010");
-            EXPECT_EQ(items.value(codeCount), "!|全部");
-        }
-        return std::max<qint64>(quickest, 1);
+        clerk.Choose("hedExchangeType", demo::kEtfWithNames);
+        const std::int64_t before = done();
+        clerk.Choose("hedExchangeType", demo::kEtfWithoutNames);
+        const std::int64_t work = done() - before;
+        const QStringList items = clerk.Items("hedEnStockCode");
+        EXPECT_EQ(items.size(), codeCount + 1);
+        EXPECT_EQ(items.value(1), "100010|基金100010");
+        EXPECT_EQ(items.value(codeCount), "!|全部");
+        return work;
     };
-    const qint64 small = millisecondsFor(250);
-    const qint64 large = millisecondsFor(1000);
-    EXPECT_LT(large, 8 * small) << small << " ms for 250 codes, " << large << " ms for 1000";
-    RecordProperty("milliseconds_for_250_codes_and_2500_stocks", std::to_string(small));
-    RecordProperty("milliseconds_for_1000_codes_and_10000_stocks", std::to_string(large));
+    const std::int64_t small = workFor(250);
+    const std::int64_t large = workFor(1000);
+    EXPECT_GE(small, 2500) << "each stock is read";
+    EXPECT_LE(large, 4 * small) << small << " for 250 codes, " << large << " for 1000";
+    RecordProperty("work_for_250_codes_and_2500_stocks", std::to_string(small));
+    RecordProperty("work_for_1000_codes_and_10000_stocks", std::to_string(large));
 }
 
 class EtfProof : public FormTest {

@@ -1,7 +1,7 @@
 #include "agreements/ClsEtfCode.h"
 #include "support/Desk.h"
 
-#include <QElapsedTimer>
+#include <cstdint>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -137,10 +137,11 @@ TEST_F(EtfCodes, AFailedQueryShowsWhyAndLeavesTheListEmpty)
     }
 }
 
-TEST_F(EtfCodes, NamesForTheCodesAreFoundInTimeLinearInCodesAndStocks)
+TEST_F(EtfCodes, NamesForTheCodesAreFoundWithWorkLinearInCodesAndStocks)
 {
-    // The check combo of the signing form, filled as it fills it when the codes come without names.
-    const auto millisecondsFor = [&](int codeCount) {
+    // The check combo of the signing form, filled as it fills it when the codes come without names. Its work
+    // is the reads of the answers and the items that the lists visit, which a busy machine does not change.
+    const auto workFor = [&](int codeCount) {
         standin::Table etfCodes{.columns = {"exchange_type", "stock_code", "stock_name"}};
         standin::Table stockRows{.columns = {"exchange_type", "stock_type", "stock_code", "stock_name"}};
         for (int i = 0; i < 10 * codeCount; ++i) {
@@ -152,31 +153,30 @@ TEST_F(EtfCodes, NamesForTheCodesAreFoundInTimeLinearInCodesAndStocks)
         counter.Answer(112123, etfCodes);
         counter.Answer(112028, stockRows);
 
-        qint64 quickest = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            TEtfCodeList signedCodes(form.Session());
-            signedCodes.QuerySigned(demo::kIndividual.account, kShenzhen);
-            codes.QueryByExchange(kShenzhen);
-            stocks.Query(kShenzhen);
-            QStringList items;
-            for (const TEtfCode& code : codes) {
-                if (signedCodes.Contains(code.stock_code))
-                    continue;
-                for (const TStock* stock : stocks.WithCode(code.stock_code))
-                    items.append(code.stock_code + '|' + stock->stock_name);
-            }
-            quickest = std::min(quickest, timer.elapsed());
-            EXPECT_EQ(items.size(), codeCount);
+        const auto done = [&] {
+            return desktop.Pool().Reads() + TSafeList<TEtfCode>::Visits() + TSafeList<TStock>::Visits();
+        };
+        const std::int64_t before = done();
+        TEtfCodeList signedCodes(form.Session());
+        signedCodes.QuerySigned(demo::kIndividual.account, kShenzhen);
+        codes.QueryByExchange(kShenzhen);
+        stocks.Query(kShenzhen);
+        QStringList items;
+        for (const TEtfCode& code : codes) {
+            if (signedCodes.Contains(code.stock_code))
+                continue;
+            for (const TStock* stock : stocks.WithCode(code.stock_code))
+                items.append(code.stock_code + '|' + stock->stock_name);
         }
-        return std::max<qint64>(quickest, 1);
+        EXPECT_EQ(items.size(), codeCount);
+        return done() - before;
     };
-    const qint64 small = millisecondsFor(250);
-    const qint64 large = millisecondsFor(1000);
-    EXPECT_LT(large, 8 * small) << small << " ms for 250 codes, " << large << " ms for 1000";
-    RecordProperty("milliseconds_for_250_codes_and_2500_stocks", std::to_string(small));
-    RecordProperty("milliseconds_for_1000_codes_and_10000_stocks", std::to_string(large));
+    const std::int64_t small = workFor(250);
+    const std::int64_t large = workFor(1000);
+    EXPECT_GE(small, 2500) << "each stock is read";
+    EXPECT_LE(large, 4 * small) << small << " for 250 codes, " << large << " for 1000";
+    RecordProperty("work_for_250_codes_and_2500_stocks", std::to_string(small));
+    RecordProperty("work_for_1000_codes_and_10000_stocks", std::to_string(large));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "data/ClsFund.h"
 
-#include <QElapsedTimer>
 #include <QListWidget>
 
 using testing::ElementsAre;
@@ -233,7 +232,7 @@ TEST_F(SubAccounts, AnExchangeThatFailsOnTheWayGivesNoAccountsAndNoBox)
     }
 }
 
-TEST_F(SubAccounts, ALargeAnswerLoadsInTimeLinearInItsSize)
+TEST_F(SubAccounts, ALargeAnswerLoadsWithWorkLinearInItsSize)
 {
     const auto answerOf = [](int count) {
         standin::Table answer{.columns = {"fund_account", "client_id", "branch_no", "fundacct_status"}};
@@ -241,23 +240,17 @@ TEST_F(SubAccounts, ALargeAnswerLoadsInTimeLinearInItsSize)
             answer.rows.append({QString::number(500000 + i), demo::kIndividual.id, demo::kBranch, "0"});
         return answer;
     };
-    const auto millisecondsFor = [&](const standin::Table& answer) {
-        counter.Answer(143014, answer);
-        QElapsedTimer timer;
-        timer.start();
+    // The reads of the answer, which a busy machine does not change.
+    const auto readsFor = [&](int count) {
+        counter.Answer(143014, answerOf(count));
+        const std::int64_t before = desktop.Pool().Reads();
         EXPECT_TRUE(fund.FillSubAccounts(*form.hedInputContent, demo::kIndividual.id));
-        return std::max<qint64>(timer.elapsed(), 1);
+        return desktop.Pool().Reads() - before;
     };
-    // The quickest of runs of both sizes taken in turn, so that a busy moment of the machine weighs on both.
-    const standin::Table smallAnswer = answerOf(2500);
-    const standin::Table largeAnswer = answerOf(10000);
-    qint64 small = std::numeric_limits<qint64>::max();
-    qint64 large = small;
-    for (int run = 0; run < 4; ++run) {
-        small = std::min(small, millisecondsFor(smallAnswer));
-        large = std::min(large, millisecondsFor(largeAnswer));
-    }
-    EXPECT_LT(large, 8 * small) << small << " ms for 2500 rows, " << large << " ms for 10000";
+    const std::int64_t small = readsFor(2500);
+    const std::int64_t large = readsFor(10000);
+    EXPECT_GE(small, 2500) << "each row is read";
+    EXPECT_LE(large, 4 * small) << small << " reads for 2500 rows, " << large << " for 10000";
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 #include "data/ClsStkHolder.h"
 #include "data/clsSecumAcct.h"
 
-#include <QElapsedTimer>
-
-#include <limits>
+#include <cstdint>
 
 namespace {
 
@@ -25,23 +23,26 @@ protected:
                                                {{"rows", rows}}));
     }
 
-    /// The milliseconds that the load of an answer of so many rows takes, the better of two, so that a moment
-    /// of a busy machine does not count; it must load them all.
-    qint64 Time(int functionNo, const QString& table, int rows, const std::function<int()>& load)
+    /// The work that the load of an answer of so many rows does: the reads of the answer and the items that
+    /// the lists visit. It must load them all.
+    std::int64_t Work(int functionNo, const QString& table, int rows, const std::function<int()>& load)
     {
         AnswerWithCopies(functionNo, table, rows);
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 2; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            EXPECT_EQ(load(), rows) << functionNo;
-            best = std::min(best, timer.elapsed());
-        }
-        return best;
+        const std::int64_t before = Done();
+        EXPECT_EQ(load(), rows) << functionNo;
+        return Done() - before;
+    }
+
+private:
+    std::int64_t Done()
+    {
+        return desktop.Pool().Reads() + TSafeList<TProdArg>::Visits() + TSafeList<TProdCode>::Visits() +
+               TSafeList<TSecumAccount>::Visits() + TSafeList<TOfstkConfig>::Visits() +
+               TSafeList<TStkAccountRec>::Visits();
     }
 };
 
-TEST_F(LargeAnswers, LoadInTimeLinearInTheirSize)
+TEST_F(LargeAnswers, LoadWithWorkLinearInTheirSize)
 {
     TProdArgList tas(form.Session());
     TProdCodeList products(form);
@@ -76,10 +77,12 @@ TEST_F(LargeAnswers, LoadInTimeLinearInTheirSize)
          }},
     };
     for (const Case& c : cases) {
-        const qint64 quarter = std::max<qint64>(Time(c.functionNo, c.table, kRows / 4, c.load), 1);
-        const qint64 whole = Time(c.functionNo, c.table, kRows, c.load);
-        // Four times the rows take about four times as long; a search through the rows would take sixteen.
-        EXPECT_LT(whole, 8 * quarter) << c.functionNo << ": " << quarter << " ms, then " << whole << " ms";
+        const std::int64_t quarter = Work(c.functionNo, c.table, kRows / 4, c.load);
+        const std::int64_t whole = Work(c.functionNo, c.table, kRows, c.load);
+        // Each row is read, and four times the rows take no more than four times the work; a search
+        // through the rows for each of them would take sixteen.
+        EXPECT_GE(quarter, kRows / 4) << c.functionNo;
+        EXPECT_LE(whole, 4 * quarter) << c.functionNo << ": " << quarter << ", then " << whole;
         RecordProperty(std::to_string(c.functionNo), std::to_string(whole));
     }
 }

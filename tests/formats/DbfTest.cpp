@@ -2,7 +2,6 @@
 #include "formats/ZqDBF.h"
 #include "support/Testing.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -128,18 +127,19 @@ with open(sys.argv[1], 'r+b') as table:
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_EQ(holder.readLine().trimmed(), "locked");
 
-    TZqDBF table;
+    // The wait is timed by a clock of the test's own, which each pause between two tries moves on.
+    constexpr int kPause = 10;
+    qint64 now = 0;
+    TZqDBF table([&] { now += kPause; }, [&] { return now; });
     table.SetFileName(Table());
-    QElapsedTimer waited;
-    waited.start();
     EXPECT_THROW(
         try { table.Open(); } catch (const Error& error) {
             EXPECT_EQ(QString::fromStdString(error.what()), Table() + "加锁失败");
             throw;
         },
         Error);
-    EXPECT_GE(waited.elapsed(), TZqDBF::kLockTimeout);
-    EXPECT_LT(waited.elapsed(), TZqDBF::kLockTimeout + 1500);
+    EXPECT_GE(now, TZqDBF::kLockTimeout);
+    EXPECT_LT(now, TZqDBF::kLockTimeout + kPause);
     holder.kill();
     holder.waitForFinished();
 

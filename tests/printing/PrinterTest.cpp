@@ -7,7 +7,6 @@
 #include "support/Clerk.h"
 #include "support/Testing.h"
 
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -109,7 +108,12 @@ TEST(CodeList, ReadsUpToFortyBytesAndStopsAtAGap)
 /// A port that records what it is given and reports what the test sets.
 class FakePort : public ILinePort {
 public:
-    int Status() override { return status; }
+    int Status() override
+    {
+        if (whileLooking)
+            whileLooking();
+        return status;
+    }
     bool Print(char byte) override
     {
         printed += byte;
@@ -118,6 +122,8 @@ public:
 
     int status = kNotBusy | kSelected;
     QByteArray printed;
+    /// Runs at each look at the status.
+    std::function<void()> whileLooking;
 };
 
 /// A printer that prints into a PDF file.
@@ -154,6 +160,7 @@ protected:
     {
         SetLinePort(nullptr);
         SetPrinterDevices(nullptr);
+        SetSteadyClock(nullptr);
     }
 
     QString File(const QString& name) const { return folder_.filePath(name); }
@@ -208,12 +215,14 @@ TEST_F(LinePrinter, LinesArePagedThirtyNineThenForty)
 TEST_F(LinePrinter, ABusyPortIsAskedAboutAfterASecondAndNoStops)
 {
     port_->status = ILinePort::kAcknowledge | ILinePort::kSelected;
+    // Each look at the port takes a millisecond of a clock of the test's own.
+    qint64 now = 0;
+    SetSteadyClock([&] { return now; });
+    port_->whileLooking = [&] { ++now; };
     clerk.Expect("打印机超时！（50）\n继续重试？").No();
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_THROW(LptPrintChar('x'), SilentAbort);
-    EXPECT_GE(timer.elapsed(), 1000);
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_GE(now, 1000);
+    EXPECT_LT(now, 1010);
     EXPECT_EQ(port_->printed, QByteArray());
 }
 
