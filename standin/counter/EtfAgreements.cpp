@@ -64,6 +64,14 @@ Table SignEtfAgreements(Call& call)
     return Table::Of({{"serial_no", serial}});
 }
 
+/// The rows of the exchange of the request, in the order in which they were entered, found through the
+/// table's index of exchanges without reading the other exchanges' rows; a blank exchange is every one.
+Table OfExchange(const Call& call, const QString& columns, const QString& table)
+{
+    const QString filter = call.Text("exchange_type").isEmpty() ? "" : "WHERE exchange_type = :exchange_type";
+    return call.Run(QString("SELECT %1 FROM %2 %3 ORDER BY rowid").arg(columns, table, filter));
+}
+
 /// 150876: the agreements of the codes end; a code that the account has not signed refuses them all.
 Table CancelEtfAgreements(Call& call)
 {
@@ -86,13 +94,13 @@ Table CancelEtfAgreements(Call& call)
 // A blank filter is none. Rows come in the order in which they were entered.
 void ServeEtfAgreements(Counter& counter)
 {
+    counter.Serve(112028, [](Call& call) {
+        return OfExchange(call, "exchange_type, stock_type, stock_code, stock_name", "stocks");
+    });
+    counter.Serve(112123, [](Call& call) {
+        return OfExchange(call, "exchange_type, stock_code, stock_name", "etf_codes");
+    });
     counter.Serve({
-        {112028, R"(
-            SELECT exchange_type, stock_type, stock_code, stock_name FROM stocks
-            WHERE :exchange_type IN ('', exchange_type) ORDER BY rowid)"},
-        {112123, R"(
-            SELECT exchange_type, stock_code, stock_name FROM etf_codes
-            WHERE :exchange_type IN ('', exchange_type) ORDER BY rowid)"},
         {150877, R"(
             SELECT exchange_type, stock_code, client_id, fund_account, sign_date, serial_no FROM etf_agreements
             WHERE fund_account = :fund_account AND :exchange_type IN ('', exchange_type)

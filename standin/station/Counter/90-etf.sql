@@ -4,6 +4,7 @@
 
 -- stock_type: '0' a share, 'T' an ETF.
 CREATE TABLE stocks (exchange_type TEXT, stock_type TEXT, stock_code TEXT, stock_name TEXT);
+CREATE INDEX stocks_of_exchange ON stocks (exchange_type);
 INSERT INTO stocks VALUES
     ('1', '0', '600010', '滨江钢铁'),
     ('1', 'T', '510050', '青禾上证50ETF'),
@@ -16,6 +17,7 @@ INSERT INTO stocks VALUES
     ('2', '0', '300050', '云岭机械');
 
 CREATE TABLE etf_codes (exchange_type TEXT, stock_code TEXT, stock_name TEXT DEFAULT '');
+CREATE INDEX etf_codes_of_exchange ON etf_codes (exchange_type);
 INSERT INTO etf_codes (exchange_type, stock_code, stock_name) VALUES
     ('1', '510050', '青禾上证50ETF'),
     ('1', '510300', '远岚沪深300ETF'),
