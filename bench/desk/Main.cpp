@@ -1,10 +1,16 @@
-// usage: desk-bench [form|signing|search|etf|transfer|import]...
+// usage: desk-bench [form|signing|search|etf|transfer|import|lists]...
 // Works the module through the stand-in desktop and counter in a new station, and prints one line for each
 // figure, "name value limit", from the medians of rounds run side by side. Fails when a figure is over.
 
 #include "agreements/ClsAgree.h"
 #include "contract/Exports.h"
 #include "controls/ComboBox.h"
+#include "controls/IDEdit.h"
+#include "data/ClsExchOf.h"
+#include "data/ClsFund.h"
+#include "data/ClsProdArg.h"
+#include "data/ClsStkHolder.h"
+#include "data/clsSecumAcct.h"
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
 #include "host/BusiForm.h"
@@ -46,7 +52,11 @@ constexpr const char* kImportFolder = "/home/morvask/AgreeModel/批量导入/";
 
 // A client of the new station's own branch, and the trade password of every client there.
 constexpr const char* kClientAccount = "100001";
+constexpr const char* kClientId = "80001";
 constexpr const char* kClientPassword = "123456";
+
+/// The argument with which the bench runs itself to open the signing form once in a fresh process.
+constexpr const char* kFirstOpening = "--first-opening";
 
 bool failed = false;
 
@@ -71,15 +81,16 @@ double Seconds(const std::function<void()>& run)
     return timer.nsecsElapsed() / 1e9;
 }
 
-/// The ratio of the medians of `large` and `small`, run in turn; the two medians go to the error output.
-double Ratio(const char* name, int rounds, const std::function<void()>& large,
-             const std::function<void()>& small)
+/// The ratio of the medians of `large` and `small`, run in turn, each giving the seconds of what it timed;
+/// the two medians go to the error output.
+double Ratio(const char* name, int rounds, const std::function<double()>& large,
+             const std::function<double()>& small)
 {
     std::vector<double> largeTimes;
     std::vector<double> smallTimes;
     for (int round = 0; round < rounds; ++round) {
-        largeTimes.push_back(Seconds(large));
-        smallTimes.push_back(Seconds(small));
+        largeTimes.push_back(large());
+        smallTimes.push_back(small());
     }
     std::fprintf(stderr, "%s: %.1f ms against %.1f ms\n", name, Median(largeTimes) * 1e3,
                  Median(smallTimes) * 1e3);
@@ -210,8 +221,8 @@ public:
     }
 
     /// The signing form set up, docked and painted, against its layout alone loaded, docked and painted in
-    /// the same way. The time that the stand-in counter spends serving the form's requests is not the
-    /// module's and is left out; the module's reading of the answers stays in.
+    /// the same way; and the first opening of the form in a fresh process, which loads and sets up what the
+    /// later ones find made.
     void FormOpen()
     {
         constexpr int kRounds = 9;
@@ -219,22 +230,30 @@ public:
         std::vector<double> counterTimes;
         std::vector<double> bareTimes;
         for (int round = 0; round < kRounds; ++round) {
-            const std::chrono::nanoseconds served = desktop.Connection().ServingTime();
-            const double opening = Seconds([&] { Open("FrmAgreeSign"); });
-            const double serving =
-                std::chrono::duration<double>(desktop.Connection().ServingTime() - served).count();
-            desktop.ClosePages();
-            formTimes.push_back(opening - serving);
+            double serving = 0;
+            formTimes.push_back(SigningFormOpened(serving));
             counterTimes.push_back(serving);
             bareTimes.push_back(Seconds([&] { OpenBareLayout("AgreementSign"); }));
             desktop.ClosePages();
         }
         std::fprintf(stderr, "form_open_vs_bare: %.1f ms against %.1f ms\n", Median(formTimes) * 1e3,
                      Median(bareTimes) * 1e3);
-        std::printf("form_open_first_ms %.1f\n", formTimes.front() * 1e3);
+        std::printf("form_open_first_ms %.1f\n", FirstOpeningMs());
         std::printf("form_open_ms %.1f\n", Median(formTimes) * 1e3);
         std::printf("form_open_counter_ms %.1f\n", Median(counterTimes) * 1e3);
-        Report("form_open_vs_bare", Median(formTimes) / Median(bareTimes), 3);
+        Report("form_open_vs_bare", Median(formTimes) / Median(bareTimes), 2.2);
+    }
+
+    /// The seconds in which the signing form opens, closed again after. The time that the stand-in counter
+    /// spends serving the form's requests is not the module's: it is left out and given in `serving`; the
+    /// module's reading of the answers stays in.
+    double SigningFormOpened(double& serving)
+    {
+        const std::chrono::nanoseconds served = desktop.Connection().ServingTime();
+        const double opening = Seconds([&] { Open("FrmAgreeSign"); });
+        serving = std::chrono::duration<double>(desktop.Connection().ServingTime() - served).count();
+        desktop.ClosePages();
+        return opening - serving;
     }
 
     /// Template search and list on the template form, of 10,000 templates against 1,000 of another agreement
@@ -257,8 +276,14 @@ public:
             if (listed.topLevelItemCount() != count)
                 qFatal("the template search listed %d of %d", listed.topLevelItemCount(), count);
         };
+        // Each size is timed right after an untimed search of its own size, so that the list it replaces is
+        // as long as its own.
+        const auto timed = [&](const QString& type, int count) {
+            search(type, count);
+            return Seconds([&] { search(type, count); });
+        };
         const double ratio = Ratio(
-            "search_10x", 7, [&] { search("3", 10000); }, [&] { search("G", 1000); });
+            "search_10x", 7, [&] { return timed("3", 10000); }, [&] { return timed("G", 1000); });
         desktop.ClosePages();
         Report("search_10x", ratio, 13);
     }
@@ -304,27 +329,41 @@ public:
         desktop.ClosePages();
     }
 
-    /// The offered codes of a check combo, of 1,000 ETF codes and 10,000 stocks against a tenth of each.
+    /// The offered codes of a check combo, of 1,000 ETF codes among 10,000 stocks against a tenth of each,
+    /// each exchange with codes and stocks of its own.
     void EtfCodes()
     {
         standin::Database& data = desktop.CentralCounter().Data();
         data.Run("DELETE FROM etf_codes");
         data.Run("DELETE FROM stocks");
         data.Run("DELETE FROM etf_agreements");
-        AddEtfCodes("1", 100, 1000);
-        AddEtfCodes("2", 1000, 10000);
+        AddEtfCodes("1", 510000, 100, 1000);
+        AddEtfCodes("2", 150000, 1000, 10000);
         TBusiForm& form = Open("FrmEtfAgreeAsign");
         TakeClient(form, kClientAccount);
         auto& exchange = Find<QComboBox>(form, "hedExchangeType");
         auto& codes = Find<QComboBox>(form, "hedEnStockCode");
-        const auto offer = [&](const char* type, const char* other, int count) {
-            Choose(exchange, other); // so that choosing the exchange changes it
-            Choose(exchange, type);
+        std::vector<double> largeServing;
+        std::vector<double> smallServing;
+        // What the stand-in counter spends serving the requests goes to the error output beside the figure.
+        const auto offer = [&](const char* type, const char* other, int count, std::vector<double>& serving) {
+            // The other exchange first, so that choosing this one changes it; and its codes go untimed, so
+            // that neither size pays for emptying the other's list.
+            Choose(exchange, other);
+            codes.clear();
+            const std::chrono::nanoseconds served = desktop.Connection().ServingTime();
+            const double seconds = Seconds([&] { Choose(exchange, type); });
+            serving.push_back(
+                std::chrono::duration<double>(desktop.Connection().ServingTime() - served).count());
             if (codes.count() < count)
                 qFatal("%d ETF codes offered of %d", codes.count(), count);
+            return seconds;
         };
         const double ratio = Ratio(
-            "etf_10x", 7, [&] { offer("2", "1", 1000); }, [&] { offer("1", "2", 100); });
+            "etf_10x", 7, [&] { return offer("2", "1", 1000, largeServing); },
+            [&] { return offer("1", "2", 100, smallServing); });
+        std::fprintf(stderr, "etf_10x: of which the counter's serving %.1f ms against %.1f ms\n",
+                     Median(largeServing) * 1e3, Median(smallServing) * 1e3);
         desktop.ClosePages();
         Report("etf_10x", ratio, 13);
     }
@@ -407,7 +446,8 @@ public:
                 qFatal("the transfer of %s failed", qPrintable(file));
         };
         const double ratio = Ratio(
-            "transfer_10x", 3, [&] { transfer(large); }, [&] { transfer(small); });
+            "transfer_10x", 3, [&] { return Seconds([&] { transfer(large); }); },
+            [&] { return Seconds([&] { transfer(small); }); });
         Report("transfer_10x", ratio, 13);
 
         const StorePath path{"/home/morvask/AgreeModel/", "large.doc"};
@@ -420,7 +460,96 @@ public:
         desktop.ClosePages();
     }
 
+    /// The reference lists of the agreement forms and a client's fund accounts, each loaded from an answer
+    /// of 10,000 rows against one of 1,000. The answers replace the counter's own: this comes last.
+    void Lists()
+    {
+        TBusiForm& form = Open("FrmAgreeSign");
+        TCounterSession& session = form.Session();
+        TProdArgList tas(session);
+        TProdCodeList products(form);
+        TSecumAccountList secumAccounts(session);
+        TExchArgOf companies(session, false);
+        TStkAccount openFundAccounts(session);
+        TStkHolder holder(session);
+        TFund fund(form);
+        auto& edit = Find<TZq08IDEdit>(form, "hedInputContent");
+        struct Load {
+            int functionNo;
+            const char* table;
+            std::function<bool(int rows)> load; ///< whether it loaded them all
+        };
+        const Load loads[] = {
+            {161101, "product_tas", [&](int rows) { return tas.Load(' '), tas.Count() == rows; }},
+            {161103, "products", [&](int rows) { return products.Load(' ', " "), products.Count() == rows; }},
+            {159400, "secum_accounts",
+             [&](int rows) {
+                 secumAccounts.Load({.fund_account = kClientAccount});
+                 return secumAccounts.Count() == rows;
+             }},
+            {113003, "fund_companies",
+             [&](int rows) {
+                 companies.LoadFundCompanies();
+                 return std::ssize(companies.Companies()) == rows;
+             }},
+            {151008, "open_fund_accounts",
+             [&](int rows) {
+                 openFundAccounts.Load(kClientAccount, "", "");
+                 return std::ssize(openFundAccounts.Rows()) == rows;
+             }},
+            {150050, "stock_holders",
+             [&](int rows) {
+                 holder.Query(kClientAccount, '1', "", ' ', " ", 0);
+                 return holder.Accounts().Count() == rows;
+             }},
+            {143014, "fund_accounts", [&](int) { return fund.FillSubAccounts(edit, kClientId); }},
+        };
+        const auto timed = [&](int rows) {
+            for (const Load& load : loads)
+                AnswerWithCopies(load.functionNo, load.table, rows);
+            std::vector<bool> loadedAll;
+            const double seconds = Seconds([&] {
+                for (const Load& load : loads)
+                    loadedAll.push_back(load.load(rows));
+            });
+            for (std::size_t n = 0; n < loadedAll.size(); ++n)
+                if (!loadedAll[n])
+                    qFatal("the answer of %d rows to %d was not loaded whole", rows, loads[n].functionNo);
+            return seconds;
+        };
+        const double ratio = Ratio(
+            "lists_10x", 5, [&] { return timed(10000); }, [&] { return timed(1000); });
+        desktop.ClosePages();
+        Report("lists_10x", ratio, 13);
+    }
+
 private:
+    /// The milliseconds of the signing form's first opening, in a fresh process of the bench.
+    static double FirstOpeningMs()
+    {
+        QProcess fresh;
+        fresh.start(QCoreApplication::applicationFilePath(), {kFirstOpening});
+        if (!fresh.waitForFinished(-1) || fresh.exitCode() != 0)
+            qFatal("the first opening failed: %s", fresh.readAllStandardError().constData());
+        bool isNumber = false;
+        const double milliseconds = fresh.readAllStandardOutput().trimmed().toDouble(&isNumber);
+        if (!isNumber)
+            qFatal("the first opening gave no time");
+        return milliseconds;
+    }
+
+    /// Has the function answer with so many copies of the first row of the counter's table.
+    void AnswerWithCopies(int functionNo, const QString& table, int rows)
+    {
+        const standin::Table answer = desktop.CentralCounter().Data().Run(
+            QString(
+                "WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < :rows) "
+                "SELECT t.* FROM copies, (SELECT * FROM %1 LIMIT 1) t")
+                .arg(table),
+            {{"rows", rows}});
+        desktop.CentralCounter().Serve(functionNo, [answer](standin::Call&) { return answer; });
+    }
+
     /// The form's layout loaded by a plain loader, docked in a page as the module's forms are. The loader
     /// makes Qt's own widgets only and leaves the module's controls out, so the yardstick errs on the small
     /// side.
@@ -445,13 +574,14 @@ private:
             qFatal("the client %s was not taken", qPrintable(account));
     }
 
-    /// ETF codes without names, whose names come from the stocks, among as many stocks as `stocks`.
-    void AddEtfCodes(const QString& exchangeType, int codes, int stocks)
+    /// ETF codes without names, whose names come from the stocks, among as many stocks as `stocks`, numbered
+    /// from `firstCode`.
+    void AddEtfCodes(const QString& exchangeType, int firstCode, int codes, int stocks)
     {
         standin::Database& data = desktop.CentralCounter().Data();
         data.Run("BEGIN");
         for (int n = 0; n < stocks; ++n) {
-            const QString code = QString::number(150000 + n);
+            const QString code = QString::number(firstCode + n);
             if (n < codes)
                 data.Run("INSERT INTO etf_codes (exchange_type, stock_code) VALUES (:type, :code)",
                          {{"type", exchangeType}, {"code", code}});
@@ -542,13 +672,19 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     standin::PrepareApplication();
+    if (QApplication::arguments().contains(kFirstOpening)) {
+        Bench bench;
+        double serving = 0;
+        std::printf("%.1f\n", bench.SigningFormOpened(serving) * 1e3);
+        return 0;
+    }
     {
         // The figures named, or all of them; one alone is easier to profile.
         const QStringList named = QApplication::arguments().mid(1);
         const auto wanted = [&](const char* name) { return named.isEmpty() || named.contains(name); };
         Bench bench;
         // The search and the ETF codes replace the station's templates and ETF codes: they come after the
-        // signing.
+        // signing. The lists replace the counter's answers: they come last.
         if (wanted("form"))
             bench.FormOpen();
         if (wanted("signing"))
@@ -561,6 +697,8 @@ int main(int argc, char* argv[])
             bench.Transfer();
         if (wanted("import"))
             bench.Import();
+        if (wanted("lists"))
+            bench.Lists();
     }
     return failed ? 1 : 0;
 }
