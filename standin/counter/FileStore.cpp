@@ -5,9 +5,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The file store. It keeps its files in the station's folder FileStore, where a stored path such as
 // "/home/morvask/AgreeModel/x.doc" lies as FileStore/home/morvask/AgreeModel/x.doc.
@@ -47,54 +54,90 @@ QString FolderOf(const QString& dir)
     return steps.isEmpty() ? "/" : '/' + steps.join('/') + '/';
 }
 
-/// Whether a real path lies in the real folder, or is that folder.
-bool LiesIn(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + '/');
-}
-
-/// Where the steps lead from the store's real folder when every link on the way is followed. Empty when one
-/// of them leads out of it, or to nothing: a file made through a link to nothing is made where it points.
-QString Followed(const QString& realRoot, const QStringList& steps)
-{
-    QString path = realRoot;
-    for (const QString& step : steps) {
-        path += '/' + step;
-        const QFileInfo info(path);
-        if (info.isSymLink())
-            path = info.canonicalFilePath();
-        if (path.isEmpty() || !LiesIn(path, realRoot))
-            return {};
+/// An open file or folder of the system, closed with its owner.
+class Descriptor {
+public:
+    /// Takes what open() gave, and with -1 the reason.
+    explicit Descriptor(int fd) : fd_(fd), error_(fd < 0 ? errno : 0) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        error_ = other.error_;
+        return *this;
     }
-    return path;
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int Fd() const { return fd_; }
+    int Error() const { return error_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+    int error_;
+};
+
+/// A stored file, opened beneath the store's folder.
+struct StoredFile {
+    Descriptor file;
+    struct stat status {};
+};
+
+[[noreturn]] void RefusePath(const QString& dir, const QString& name)
+{
+    throw Refusal{kBadPath, "文件路径不合法：" + dir + name};
 }
 
-/// The real file for a folder and name of the store, its folders made when `makeFolders`. Refuses any that
-/// would lead out of the store's folder, by a step or by a link.
-QString StoredFile(const Call& call, const QString& dir, const QString& name, bool makeFolders = false)
+/// The store's folder of these steps, its folders made when `makeFolders`. Each step is opened through the
+/// folder before it and never through a link, so that no folder swapped for a link meanwhile, and no link
+/// at all, leads out of the store. Not open when a step is missing; errno then says why.
+Descriptor OpenFolder(const Call& call, const QStringList& steps, bool makeFolders)
+{
+    QDir().mkpath(Root(call));
+    Descriptor folder(::open(QFile::encodeName(Root(call)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const QString& step : steps) {
+        if (!folder)
+            break;
+        const QByteArray name = QFile::encodeName(step);
+        if (makeFolders)
+            ::mkdirat(folder.Fd(), name.constData(), 0755);
+        folder = Descriptor(
+            ::openat(folder.Fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return folder;
+}
+
+/// The regular file for a folder and name of the store, opened with `flags` beneath the store's folder and
+/// through no link. Refuses any other path, and a FIFO or a device, which could keep the store waiting for
+/// ever. Null when the file or one of its folders does not exist, and `flags` makes nothing.
+std::optional<StoredFile> OpenStored(const Call& call, const QString& dir, const QString& name, int flags)
 {
     const QStringList steps = dir.split('/', Qt::SkipEmptyParts);
-    const auto refuse = [&] { return Refusal{kBadPath, "文件路径不合法：" + dir + name}; };
     if (!IsSafeFileName(name) || !std::all_of(steps.begin(), steps.end(), IsSafeFileName))
-        throw refuse();
+        RefusePath(dir, name);
 
-    QDir().mkpath(Root(call));
-    const QString realRoot = QFileInfo(Root(call)).canonicalFilePath();
-    const QString folder = realRoot.isEmpty() ? QString() : Followed(realRoot, steps);
-    if (folder.isEmpty())
-        throw refuse();
-    // The folders are made where the links lead; the whole path is then followed as it stands now.
-    if (makeFolders)
-        QDir().mkpath(folder);
-    QString file = Followed(realRoot, steps + QStringList{name});
-    if (file.isEmpty())
-        throw refuse();
-    return file;
+    const bool makes = (flags & O_CREAT) != 0;
+    const Descriptor folder = OpenFolder(call, steps, makes);
+    if (!folder && folder.Error() == ENOENT && !makes)
+        return std::nullopt;
+    if (!folder)
+        RefusePath(dir, name);
+    StoredFile stored{.file = Descriptor(::openat(folder.Fd(), QFile::encodeName(name).constData(),
+                                                  flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644))};
+    if (!stored.file && stored.file.Error() == ENOENT)
+        return std::nullopt;
+    if (!stored.file || ::fstat(stored.file.Fd(), &stored.status) != 0 || !S_ISREG(stored.status.st_mode))
+        RefusePath(dir, name);
+    return stored;
 }
 
-QString StoredFile(const Call& call)
+std::optional<StoredFile> OpenStored(const Call& call)
 {
-    return StoredFile(call, call.Text("Dir"), call.Text("FileName"));
+    return OpenStored(call, call.Text("Dir"), call.Text("FileName"), O_RDONLY);
 }
 
 /// A name of the store's own making for a file that arrives: the time, a serial number and the extension.
@@ -117,17 +160,22 @@ Table StorePiece(Call& call)
         dir = kOwnFolder + QDate::currentDate().toString("yyyyMMdd");
         name = NewName(call);
     }
-    const QString path = StoredFile(call, dir, name, true);
-
     const QByteArray data = call.values.value("Data").toByteArray();
     const bool fits = call.Int("Count") == data.size() && position + data.size() <= call.Int("FileSize");
-    if (position < 0 || !fits || (position > 0 && QFileInfo(path).size() != position))
-        throw Refusal{kBadPiece, "文件分片与已收到的内容不衔接"};
+    const auto refuse = [] { return Refusal{kBadPiece, "文件分片与已收到的内容不衔接"}; };
+    if (position < 0 || !fits)
+        throw refuse();
+    // The size is that of the file which is then written, whatever the folder holds by then.
+    const std::optional<StoredFile> stored = OpenStored(call, dir, name, O_WRONLY | O_CREAT);
+    if (!stored)
+        throw Refusal{kCannotWrite, "文件无法写入：" + dir + name};
+    if (position > 0 && stored->status.st_size != position)
+        throw refuse();
 
-    QFile file(path);
-    const auto mode = position == 0 ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append;
-    if (!file.open(mode) || file.write(data) != data.size())
-        throw Refusal{kCannotWrite, "文件无法写入：" + file.errorString()};
+    const int fd = stored->file.Fd();
+    if ((position == 0 && ::ftruncate(fd, 0) != 0) ||
+        ::pwrite(fd, data.constData(), data.size(), position) != data.size())
+        throw Refusal{kCannotWrite, "文件无法写入：" + QString::fromLocal8Bit(std::strerror(errno))};
     return Table::Of({{"file_path", FolderOf(dir) + name}});
 }
 
@@ -135,10 +183,12 @@ Table StorePiece(Call& call)
 Table StoredFileInfo(Call& call)
 {
     RequireService(call);
-    const QFileInfo file(StoredFile(call));
+    const std::optional<StoredFile> stored = OpenStored(call);
     Table answer{.columns = {"Size", "Time"}};
-    if (file.isFile())
-        answer.rows.append({file.size(), QString::number(file.lastModified().toSecsSinceEpoch())});
+    if (stored) {
+        answer.rows.append(
+            {qint64(stored->status.st_size), QString::number(qint64(stored->status.st_mtim.tv_sec))});
+    }
     return answer;
 }
 
@@ -151,12 +201,13 @@ Table FetchPiece(Call& call)
     if (position < 0 || count <= 0 || count > kLargestPiece)
         throw Refusal{kBadPiece, "文件分片的位置或长度不合法"};
 
-    const QString path = StoredFile(call);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const std::optional<StoredFile> stored = OpenStored(call);
+    if (!stored)
         throw Refusal{kNoSuchFile, "文件不存在：" + call.Text("Dir") + call.Text("FileName")};
-    file.seek(position);
-    return Table::Of({{"Data", file.read(count)}});
+    QByteArray data(count, Qt::Uninitialized);
+    const ssize_t read = ::pread(stored->file.Fd(), data.data(), count, position);
+    data.resize(std::max<ssize_t>(read, 0));
+    return Table::Of({{"Data", data}});
 }
 
 } // namespace
