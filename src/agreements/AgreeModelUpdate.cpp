@@ -50,7 +50,8 @@ QString AskTemplateFileTarget(const TAgreeModel& model, const QString& dialogNam
     const QString extension = model.GetFileExt();
     QString chosen =
         AskSaveFileName(dialogName, {.filter = extension, .fileName = PlainFileName(model.bull_title)});
-    if (!chosen.isEmpty() && IsBlank(ExtractFileExt(chosen)))
+    // A title may hold a dot of its own, as in "v1.2", that makes no extension.
+    if (!chosen.isEmpty() && !chosen.endsWith(extension, Qt::CaseInsensitive))
         chosen += extension;
     return chosen;
 }

@@ -22,8 +22,8 @@ void RemoveUnofferedAccountTypes(TZq08ComboBox& types, bool productSubsystem);
 /// The folder part of a "/"-separated server path, with its final "/"; empty for a bare name.
 QString ExtractServerDir(const QString& path);
 
-/// Asks where to save the template's file, proposing its title as a plain name; a chosen name without an
-/// extension takes the file's. Empty when the operator cancels.
+/// Asks where to save the template's file, proposing its title as a plain name; a chosen name that does not
+/// end in the file's extension takes it. Empty when the operator cancels.
 QString AskTemplateFileTarget(const TAgreeModel& model, const QString& dialogName);
 
 /// Adds (mode 1) or modifies (mode 2) one template in the settings dialog. True when it was saved; the

@@ -66,7 +66,11 @@ QString PlainFileName(const QString& text)
         if (c == '/' || c == '\\' || c.unicode() < ' ')
             c = '_';
     }
-    return name.replace("..", "_");
+    name.replace("..", "_");
+    // A name that begins with a dot is a hidden file.
+    if (name.startsWith('.'))
+        name[0] = '_';
+    return name;
 }
 
 QString ExtractFileName(const QString& path)

@@ -17,7 +17,8 @@ QString RealPath(const QString& stationPath);
 bool IsSafeFileName(const QString& name);
 
 /// A text from outside, such as a title, as a name to propose for a local file: separators, control
-/// characters and ".." become "_", so that the name leads into no other folder.
+/// characters, ".." and a leading dot become "_", so that the name leads into no other folder and is no
+/// hidden file.
 QString PlainFileName(const QString& text);
 
 /// The part after the last separator of either kind.

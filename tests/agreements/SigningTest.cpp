@@ -448,6 +448,34 @@ TEST_F(Signing, TheProposedNameOfTheTemplateFileLeadsIntoNoOtherFolder)
     EXPECT_FALSE(QFile::exists(proofs.filePath("x.txt")));
 }
 
+TEST(SigningRules, TheTemplateFileTakenByItsProposedNameIsNoHiddenFileAndHasTheTemplatesExtension)
+{
+    const std::pair<const char*, const char*> titles[] = {
+        {".profile", "_profile.txt"}, {"/etc/cron.d/x", "_etc_cron.d_x.txt"}, {"协议 v1.2", "协议 v1.2.txt"}};
+    for (const auto& [title, name] : titles) {
+        Desk desk;
+        desk.counter.Sql("UPDATE agree_models SET bull_title = :title WHERE bull_title = '电子签名约定书'",
+                         {{"title", title}});
+        desk.Open("FrmAgreeSign");
+        desk.TakeClient(demo::kIndividual);
+        desk.clerk.Choose("hcmbExchType", "Z01");
+        desk.clerk.Choose("hcmbAgreeType", "3");
+        desk.clerk.Choose("hcmbModel", title);
+        const QTemporaryDir folder;
+        desk.clerk.Expect("另存为").Then([&] {
+            // The operator goes to a folder and takes the name proposed.
+            auto* dialog = static_cast<QFileDialog*>(desk.clerk.Surface());
+            const QString proposed = desk.clerk.Text("fileNameEdit");
+            dialog->setDirectory(folder.path());
+            desk.clerk.Find<QLineEdit>("fileNameEdit")->setText(proposed);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        desk.clerk.Expect("电子协议模板文件已下载到" + folder.filePath(name)).Dismiss();
+        desk.clerk.Press("BtnDownload");
+        EXPECT_THAT(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), ElementsAre(name)) << title;
+    }
+}
+
 TEST(SigningRules, FundCompanyAccountsFollowConfiguration213)
 {
     struct Case {

@@ -56,8 +56,12 @@ TEST(Paths, RefusesNamesThatLeaveTheirFolder)
 
     // A title proposed as a local file's name.
     const std::pair<const char*, const char*> titles[] = {
-        {"../../x", "____x"},   {"稳盈/季季红\\合订本", "稳盈_季季红_合订本"}, {"..", "_"}, {"a\nb", "a_b"},
+        {"../../x", "____x"},
+        {"稳盈/季季红\\合订本", "稳盈_季季红_合订本"},
+        {"..", "_"},
+        {"a\nb", "a_b"},
         {"誠 v1.2", "誠 v1.2"},
+        {".profile", "_profile"},
     };
     for (const auto& [title, name] : titles) {
         EXPECT_EQ(PlainFileName(title), name) << title;
