@@ -175,7 +175,7 @@ void TFrmAgreeModel::btnDelClick()
     const TAgreeModel* model = lvModel->SelectedObject<TAgreeModel>();
     if (!row || !model)
         return;
-    if (!ConfirmationDialog("确定删除该电子协议模板？", box::kIconWarning))
+    if (!ConfirmationDialog("确定删除该电子协议模板？", box::kIconWarning | box::kDefaultSecond))
         return;
     if (model->active_flag == '1') {
         ShowMessageBox("已启用的模板不能进行删除!", "警告", box::kIconWarning);

@@ -495,7 +495,8 @@ bool TFrmAgreeSign::ConfirmsDuplicate(const TAgreeModel& model)
                                           .agree_type = FirstChar(hcmbAgreeType->Code()),
                                           .sign_status = '0',
                                           .agree_sub_type = cbbagreesubtype->Code()});
-    if (!found || ConfirmationDialog("该客户已签署此协议,是否要重复签署？"))
+    if (!found ||
+        ConfirmationDialog("该客户已签署此协议,是否要重复签署？", box::kIconQuestion | box::kDefaultSecond))
         return true;
     hbtnCloseClick();
     return false;

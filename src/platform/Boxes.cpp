@@ -112,9 +112,10 @@ void ErrorDialog(const QString& text)
     MsgBox(text, "错误", box::kIconError);
 }
 
-bool ConfirmationDialog(const QString& text, int icon)
+bool ConfirmationDialog(const QString& text, int flags)
 {
-    return MsgBox(text, icon == box::kIconWarning ? "警告" : "确认", box::kYesNo | icon) == box::kAnswerYes;
+    const bool warning = IconOf(flags) == QMessageBox::Warning;
+    return MsgBox(text, warning ? "警告" : "确认", box::kYesNo | flags) == box::kAnswerYes;
 }
 
 QString AskOpenFileName(const QString& name, const FileChoice& choice)

@@ -27,8 +27,9 @@ int MsgBox(const QString& text, const QString& caption, int flags);
 void WarningDialog(const QString& text);
 void InformationDialog(const QString& text);
 void ErrorDialog(const QString& text);
-/// Yes and No; true for Yes.
-bool ConfirmationDialog(const QString& text, int icon = box::kIconQuestion);
+/// Yes and No; true for Yes. `flags` are an icon, and box::kDefaultSecond for a question whose Yes gives
+/// something up, so that Enter alone gives up nothing.
+bool ConfirmationDialog(const QString& text, int flags = box::kIconQuestion);
 
 struct FileChoice {
     QString filter; ///< as in "Excel(*.xls)|*.xls", or a bare extension; empty for all files

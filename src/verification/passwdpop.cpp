@@ -360,7 +360,8 @@ bool TframeQPASS::VerifyPassword(bool editForm)
     }
     if (!OperRightCheck(form_.Session()))
         return false;
-    const bool use = ConfirmationDialog("您有无密码操作权限，要使用吗?");
+    const bool use =
+        ConfirmationDialog("您有无密码操作权限，要使用吗?", box::kIconQuestion | box::kDefaultSecond);
     found_.NoPasswordChoice = use ? TNoPasswordChoice::Used : TNoPasswordChoice::NotUsed;
     // Across branches, declining the right leaves the client unproven.
     return use || !CrossBranch();

@@ -14,6 +14,7 @@
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 namespace {
 
@@ -446,6 +447,25 @@ TEST_F(Signing, TheProposedNameOfTheTemplateFileLeadsIntoNoOtherFolder)
     clerk.Press("BtnDownload");
     EXPECT_THAT(QDir(folder).entryList(QDir::Files), ElementsAre("____x.txt"));
     EXPECT_FALSE(QFile::exists(proofs.filePath("x.txt")));
+}
+
+// The questions that give something up take No when the operator only presses Enter.
+TEST_F(Signing, EnterInAHurryNeitherWaivesTheClientsPasswordNorSignsAgain)
+{
+    clerk.Expect(kPasswordPrompt).Then([&] { clerk.Type("hedPassword", "654321"); }).Press("btnOk");
+    clerk.Expect("客户密码错误").Key(Qt::Key_Return);
+    clerk.Expect("您有无密码操作权限，要使用吗?").Key(Qt::Key_Return);
+    clerk.Enter("hedInputContent", demo::kIndividual.account);
+    EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
+    EXPECT_EQ(clerk.Text("hedInputContent"), demo::kIndividual.account);
+
+    TakeClient(demo::kIndividual);
+    ChooseSignature();
+    clerk.Choose("hcmbRisk", "a");
+    clerk.Expect("该客户已签署此协议,是否要重复签署？").Key(Qt::Key_Return);
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(Signed(demo::kIndividual), SizeIs(1));
+    ExpectCleared();
 }
 
 TEST(SigningRules, TheTemplateFileTakenByItsProposedNameIsNoHiddenFileAndHasTheTemplatesExtension)

@@ -369,6 +369,9 @@ TEST_F(TemplateForm, DeletesOnlyAnInactiveTemplateThatTheOperatorConfirms)
     clerk.SelectRow("lvModel", IndexOf(kInactive));
     clerk.Expect("确定删除该电子协议模板？").No();
     clerk.Press("btnDel");
+    // Enter alone keeps it.
+    clerk.Expect("确定删除该电子协议模板？").Key(Qt::Key_Return);
+    clerk.Press("btnDel");
     EXPECT_THAT(counter.Requests(kMaintain), IsEmpty());
 
     clerk.Expect("确定删除该电子协议模板？").Yes();

@@ -94,6 +94,21 @@ TEST_F(Gate, TheVisitorsPasswordAndArchivedPhotoProveHerAndOnlyOkEndsTheCheck)
         EXPECT_THAT(request.Dump(), Not(HasText(demo::kPassword))) << request.Dump();
 }
 
+TEST_F(Gate, EnterInAHurryAfterAWrongPasswordDoesNotWaiveIt)
+{
+    clerk.Expect(kDialog)
+        .Then([&] { clerk.Choose("hcmbjudgetype", "0"); })
+        .Enter("hedPassword", "654321")
+        .Then([&] {
+            EXPECT_EQ(Found().CheckState, TCheckState::NotVerified);
+            EXPECT_NE(Found().NoPasswordChoice, TNoPasswordChoice::Used);
+        })
+        .Press("btnCancel");
+    clerk.Expect("客户密码错误").Key(Qt::Key_Return);
+    clerk.Expect("您有无密码操作权限，要使用吗?").Key(Qt::Key_Return);
+    EXPECT_FALSE(Check(demo::kVisitor));
+}
+
 TEST_F(Gate, CancelEscapeAndTheCloseBoxRefuseEvenAVerifiedClient)
 {
     const auto verifiedThen = [&](std::function<void()> leave) {
