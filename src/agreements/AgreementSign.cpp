@@ -467,6 +467,7 @@ bool TFrmAgreeSign::ChecksPass(const TAgreeModel& model)
     }
     if (end < begin) {
         WarningDialog("开始日期不能大于结束日期!");
+        DtpBegindate->setFocus();
         return false;
     }
     if (Kind() == AccountKind::ProductTa && !HcmbTaNo->ChosenObject<TProdArg>()) {

@@ -374,6 +374,7 @@ bool TFrmAgreementUpdate::ChecksPass(const TAgreement& agreement)
     const QDate end = TryIntToDate(DateToStore(*dtpEnddate, agreement.csfc_end_date));
     if (begin.isValid() && end.isValid() && end < begin) {
         WarningDialog("开始日期不能大于结束日期!");
+        DtpBegindate->setFocus();
         return false;
     }
     const TAgreeModel* model = ChosenModel();

@@ -159,6 +159,7 @@ TEST_F(Correction, AnExchangeAccountShowsItsEtfCodeAndNeedsTheRiskDisclosure)
     clerk.Expect("开始日期不能大于结束日期!").Dismiss();
     clerk.Press("hbtnSave");
     EXPECT_THAT(counter.Requests(kCorrect), IsEmpty());
+    EXPECT_EQ(clerk.Focused(), "DtpBegindate");
 
     // The same day for both will do.
     clerk.Find<TDateEdit>("dtpEnddate")->SetDate({2026, 12, 20});

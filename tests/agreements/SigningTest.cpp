@@ -1,5 +1,6 @@
 #include "agreements/AgreementClientForm.h"
 #include "agreements/ClsAgree.h"
+#include "controls/DateEdit.h"
 #include "formats/Gbk.h"
 #include "host/Tools.h"
 #include "printing/Devices.h"
@@ -447,6 +448,18 @@ TEST_F(Signing, TheProposedNameOfTheTemplateFileLeadsIntoNoOtherFolder)
     clerk.Press("BtnDownload");
     EXPECT_THAT(QDir(folder).entryList(QDir::Files), ElementsAre("____x.txt"));
     EXPECT_FALSE(QFile::exists(proofs.filePath("x.txt")));
+}
+
+TEST_F(Signing, AnEndBeforeTheBeginSignsNothingAndTakesTheOperatorBackToTheBegin)
+{
+    TakeClient(demo::kIndividual);
+    ChooseSignature();
+    clerk.Choose("hcmbRisk", "a");
+    clerk.Find<TDateEdit>("dtpEnddate")->SetDate(QDate::currentDate().addDays(-1));
+    clerk.Expect("开始日期不能大于结束日期!").Key(Qt::Key_Return);
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Requests(kSign), IsEmpty());
+    EXPECT_EQ(clerk.Focused(), "DtpBegindate");
 }
 
 // The questions that give something up take No when the operator only presses Enter.
