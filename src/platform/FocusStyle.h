@@ -2,7 +2,8 @@
 
 class QWidget;
 
-/// Makes the widget and every widget within it show where the focus is, however the focus came there.
+/// Makes every control of the widget's window show where the focus is, however the focus came there, also
+/// when the widget is shown in another window later.
 ///
 /// Qt draws the focus of a button or a combo only once the window has seen Tab or a shortcut; the module's
 /// forms are worked with Enter, and an operator must see where the next Enter lands.
