@@ -4,6 +4,13 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+namespace {
+
+/// The width of the lines that show the focus.
+constexpr int kFocusLine = 2;
+
+} // namespace
+
 TZq08ListView::TZq08ListView(QWidget* parent) : QTreeWidget(parent)
 {
     setRootIsDecorated(false);
@@ -42,6 +49,36 @@ void TZq08ListView::keyPressEvent(QKeyEvent* event)
         currentItem()->setSelected(true);
 }
 
+void TZq08ListView::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void TZq08ListView::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+// The style marks the focus of a list and of its row by a tint too faint to be seen at the counter.
+void TZq08ListView::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusLine));
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}
+
+void TZq08ListView::scrollContentsBy(int dx, int dy)
+{
+    QTreeWidget::scrollContentsBy(dx, dy);
+    // Scrolling moves what is drawn, the frame too.
+    viewport()->update();
+}
+
 void TZq08ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
 {
@@ -53,6 +90,13 @@ void TZq08ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& optio
     for (int i = 0; i < columnCount(); ++i) {
         const int right = columnViewportPosition(i) + columnWidth(i) - 1;
         painter->drawLine(right, option.rect.top(), right, option.rect.bottom());
+    }
+    // A selected row shows in the highlight already.
+    const bool current = index.row() == currentIndex().row() && index.parent() == currentIndex().parent();
+    if (hasFocus() && current && !selectionModel()->isSelected(index)) {
+        painter->setPen(QPen(palette().color(QPalette::Highlight), kFocusLine));
+        const QRectF row(-header()->offset(), option.rect.top(), header()->length(), option.rect.height());
+        painter->drawRect(row.adjusted(1, 1, -1, -1));
     }
     painter->restore();
 }

@@ -4,6 +4,7 @@
 
 /// A read-only list in columns with grid lines, of which one whole row is selected at a time. An arrow key
 /// selects the row under the cursor when none is selected, even where there is no other row to move to.
+/// With the focus it is framed in the highlight, and so is the row under the cursor.
 class TZq08ListView : public QTreeWidget {
     Q_OBJECT
 
@@ -32,6 +33,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
 };

@@ -74,6 +74,9 @@ TframeQPASS::TframeQPASS(TBusiForm& form)
     tmrIDCard->setObjectName("tmrIDCard");
     tmrIDCard->setInterval(1000);
     imgClientTmpRead->installEventFilter(this);
+    // The photo is a stop of Tab, where Space takes a photo: it shows the focus as an edit does.
+    imgClientTmpRead->setStyleSheet("QLabel { border: 2px solid palette(mid); }"
+                                    "QLabel:focus { border: 2px solid palette(highlight); }");
     hedPassword->OnValidate([this] { return hedPasswordValidate(); });
     hedidno->OnValidate([this] { return hedidnoValidate(); });
     Connect(hcmbjudgetype, &TZq08ComboBox::Changed, this, &TframeQPASS::hcmbjudgetypeChange);
@@ -334,8 +337,12 @@ bool TframeQPASS::hedPasswordValidate()
         LoadPhoto();
         found_.VerifiedKind = question_.PasswordKind;
         // The no-password right lets the operator go on, but proves nothing.
-        if (found_.CheckState == TCheckState::Verified)
+        if (found_.CheckState == TCheckState::Verified) {
             ShowMessage("密码校验通过！", true);
+            // Enter then goes on to 确定; without a photo to 确定 with, on to the photo, which Space takes.
+            if (found_.PhotoOk)
+                WhenModalHandlersReturn(this, [this] { btnOk->setFocus(); });
+        }
         return true;
     }
     WhenModalHandlersReturn(this, [this] { btnOkClick(); });
