@@ -27,6 +27,12 @@ TEST_F(FocusFrame, ShowsOnTheComboOrButtonThatTheProgramOrEnterFocused)
     ASSERT_EQ(clerk.Focused(), "hbtnSave");
     EXPECT_NE(Looks(form.hbtnSave), buttonUnfocused);
     EXPECT_EQ(Looks(form.hcmbKind), comboUnfocused);
+
+    // A click of the mouse in between changes nothing of it.
+    clerk.Press("hedRemark");
+    form.hcmbKind->setFocus();
+    clerk.Settle();
+    EXPECT_NE(Looks(form.hcmbKind), comboUnfocused);
 }
 
 } // namespace
