@@ -94,7 +94,7 @@ struct StoredFile {
 
 /// The store's folder of these steps, its folders made when `makeFolders`. Each step is opened through the
 /// folder before it and never through a link, so that no folder swapped for a link meanwhile, and no link
-/// at all, leads out of the store. Not open when a step is missing; errno then says why.
+/// at all, leads out of the store. Not open when a step is missing or is no folder; its Error() says which.
 Descriptor OpenFolder(const Call& call, const QStringList& steps, bool makeFolders)
 {
     QDir().mkpath(Root(call));
@@ -165,7 +165,7 @@ Table StorePiece(Call& call)
     const auto refuse = [] { return Refusal{kBadPiece, "文件分片与已收到的内容不衔接"}; };
     if (position < 0 || !fits)
         throw refuse();
-    // The size is that of the file which is then written, whatever the folder holds by then.
+    // The size that must follow on is that of the file which is written, whatever the folder holds meanwhile.
     const std::optional<StoredFile> stored = OpenStored(call, dir, name, O_WRONLY | O_CREAT);
     if (!stored)
         throw Refusal{kCannotWrite, "文件无法写入：" + dir + name};
