@@ -2,6 +2,7 @@
 
 #include "controls/Button.h"
 #include "controls/Dialog.h"
+#include "platform/FocusStyle.h"
 #include "platform/Guard.h"
 
 #include <QListWidget>
@@ -14,6 +15,7 @@ public:
     {
         lstAccounts->addItems(accounts);
         lstAccounts->setCurrentRow(0);
+        FrameFocus(*lstAccounts);
         Connect(lstAccounts, &QListWidget::itemActivated, this, &QDialog::accept);
         Connect(btnOk, &TZq08Button::Clicked, this, &QDialog::accept);
         Connect(btnCancel, &TZq08Button::Clicked, this, &QDialog::reject);

@@ -33,3 +33,11 @@ void ShowFocusAlways(QWidget& widget)
     widget.removeEventFilter(&marker);
     widget.installEventFilter(&marker);
 }
+
+void FrameFocus(QWidget& control)
+{
+    // The same width without the focus, so that nothing within moves when it comes.
+    control.setStyleSheet(QString(".%1 { border: 2px solid palette(mid); }"
+                                  ".%1:focus { border: 2px solid palette(highlight); }")
+                              .arg(control.metaObject()->className()));
+}

@@ -7,6 +7,7 @@
 #include "host/BusiForm.h"
 #include "host/Passwords.h"
 #include "platform/Boxes.h"
+#include "platform/FocusStyle.h"
 #include "platform/Guard.h"
 #include "verification/ClasOpenScan.h"
 #include "verification/ClsIDCardReader.h"
@@ -74,9 +75,8 @@ TframeQPASS::TframeQPASS(TBusiForm& form)
     tmrIDCard->setObjectName("tmrIDCard");
     tmrIDCard->setInterval(1000);
     imgClientTmpRead->installEventFilter(this);
-    // The photo is a stop of Tab, where Space takes a photo: it shows the focus as an edit does.
-    imgClientTmpRead->setStyleSheet("QLabel { border: 2px solid palette(mid); }"
-                                    "QLabel:focus { border: 2px solid palette(highlight); }");
+    // The photo is a stop of Tab, where Space takes a photo.
+    FrameFocus(*imgClientTmpRead);
     hedPassword->OnValidate([this] { return hedPasswordValidate(); });
     hedidno->OnValidate([this] { return hedidnoValidate(); });
     Connect(hcmbjudgetype, &TZq08ComboBox::Changed, this, &TframeQPASS::hcmbjudgetypeChange);

@@ -116,6 +116,15 @@ TEST_F(FocusWalk, EveryStopOfTheDialogsShowsWhereTheFocusIs)
         .Press("btnOk");
     clerk.Enter("hedInputContent", demo::kVisitor.account);
 
+    // A client named by number, of two fund accounts.
+    clerk.Press("hbtnClose");
+    clerk.Key(Qt::Key_Up);
+    clerk.Key(Qt::Key_Up);
+    clerk.Expect("选择资产账号")
+        .Then([&] { EXPECT_THAT(Walk(clerk.Surface()), Contains("lstAccounts")); })
+        .Press("btnCancel");
+    clerk.Enter("hedInputContent", demo::kIndividual.id);
+
     Open("FrmAgreeModel");
     clerk.Expect("电子协议模板增加")
         .Then([&] { EXPECT_THAT(Walk(clerk.Surface()), Contains("ChkActiveFlag")); })
