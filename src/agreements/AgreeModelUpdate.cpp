@@ -48,9 +48,9 @@ QString ExtractServerDir(const QString& path)
 QString AskTemplateFileTarget(const TAgreeModel& model, const QString& dialogName)
 {
     const QString extension = model.GetFileExt();
-    QString chosen =
-        AskSaveFileName(dialogName, {.filter = extension, .fileName = PlainFileName(model.bull_title)});
-    // A title may hold a dot of its own, as in "v1.2", that makes no extension.
+    QString chosen = AskSaveFileName(
+        dialogName, {.filter = extension, .fileName = PlainFileName(model.bull_title) + extension});
+    // The operator may type a name of another ending, or a title's own dot, as in "v1.2", may look like one.
     if (!chosen.isEmpty() && !chosen.endsWith(extension, Qt::CaseInsensitive))
         chosen += extension;
     return chosen;

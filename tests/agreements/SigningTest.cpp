@@ -439,7 +439,7 @@ TEST_F(Signing, TheProposedNameOfTheTemplateFileLeadsIntoNoOtherFolder)
     clerk.Expect("另存为").Then([&] {
         auto* dialog = static_cast<QFileDialog*>(clerk.Surface());
         const QString proposed = clerk.Text("fileNameEdit");
-        EXPECT_EQ(proposed, "____x");
+        EXPECT_EQ(proposed, "____x.txt");
         dialog->setDirectory(folder);
         clerk.Find<QLineEdit>("fileNameEdit")->setText(proposed);
         static_cast<QDialog*>(dialog)->accept();
@@ -499,6 +499,7 @@ TEST(SigningRules, TheTemplateFileTakenByItsProposedNameIsNoHiddenFileAndHasTheT
             // The operator goes to a folder and takes the name proposed.
             auto* dialog = static_cast<QFileDialog*>(desk.clerk.Surface());
             const QString proposed = desk.clerk.Text("fileNameEdit");
+            EXPECT_EQ(proposed, name) << title;
             dialog->setDirectory(folder.path());
             desk.clerk.Find<QLineEdit>("fileNameEdit")->setText(proposed);
             static_cast<QDialog*>(dialog)->accept();

@@ -350,7 +350,7 @@ TEST_F(TemplateForm, DownloadsTheFileUnderTheTitleAsAName)
         .Press("BtnUpload")
         .Press("btnCancel");
     clerk.Expect("另存为")
-        .Then([&] { EXPECT_EQ(clerk.Text("fileNameEdit"), "稳盈_季季红_合订本"); })
+        .Then([&] { EXPECT_EQ(clerk.Text("fileNameEdit"), "稳盈_季季红_合订本.txt"); })
         .ChooseFile(target);
     clerk.Expect("电子协议模板文件已下载到" + target + ".txt").Dismiss();
     clerk.Press("BtnMod");
