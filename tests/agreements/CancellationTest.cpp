@@ -51,6 +51,14 @@ protected:
 TEST_F(Cancellation, CancelsTheSelectedAgreementWithTheRemarkOnly)
 {
     TakeClient(demo::kIndividual);
+    EXPECT_EQ(
+        counter.Last(148203).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621804, function_id I=148203, "
+        "branch_no I=8, audit_action S1=0, action_in I, agreement_id S16= , client_id S18=80001, "
+        "fund_account S18=100001, sdc_account S32= , agree_model_no S16= , acct_exch_type S4= , "
+        "agree_type S1= , begin_date I=0, end_date I=29999999, sign_status S1=0, position_str S32= , "
+        "request_num I=100, en_branch_no S2000= , init_date I, serial_no I");
     EXPECT_THAT(clerk.Rows("lvAgree"),
                 ElementsAre(QStringList({demo::kSignedAgreement, "20261210", "资产账户", " ", "100001", " ",
                                          "电子签名约定书", "电子签名约定书", "已签署电子版", "20261210",

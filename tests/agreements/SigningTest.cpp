@@ -100,10 +100,22 @@ TEST_F(Signing, SignsForTheTakenClientPrintsTheProofAndWaitsForTheNext)
     clerk.Choose("hcmbRisk", "a");
     clerk.Enter("hedRemark", "客户本人签署");
     clerk.Screenshot("chosen");
-    clerk.Expect("该客户已签署此协议,是否要重复签署？").Yes();
+    QString duplicateCheck;
+    clerk.Expect("该客户已签署此协议,是否要重复签署？")
+        .Then([&] { duplicateCheck = counter.Last(148203).Dump(); })
+        .Yes();
     const QString proof = ExpectProof();
     clerk.Expect("服务评价器").Then([&] { ExpectWaitWindowClearOfTheFields(); }).Press("btnLevel1");
     clerk.Press("hbtnSave");
+    EXPECT_EQ(
+        duplicateCheck,
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621802, function_id I=148203, "
+        "branch_no I=8, audit_action S1=0, action_in I, agreement_id S16=, client_id S18=80001, "
+        "fund_account S18=100001, sdc_account S32=, agree_model_no S16=" +
+            QString(demo::kSignatureTemplate) +
+            ", acct_exch_type S4=Z01, agree_type S1=3, begin_date I=0, end_date I=0, sign_status S1=0, "
+            "position_str S32=, request_num I=100, en_branch_no S2000=, init_date I, serial_no I");
 
     const QString today = QString::number(GetCurrDate());
     const QString yearLater = QString::number(DateToInt(QDate::currentDate().addYears(1)));

@@ -111,6 +111,15 @@ TEST_F(Templates, ReloadReadsTheCountersValuesOrLeavesTheTemplateAsItWas)
     model.bull_title = "未保存的标题";
     model.agree_type = 'G';
     ASSERT_TRUE(model.Reload());
+    // By its number alone: the three filters of the reload blank, the others without a value.
+    EXPECT_EQ(
+        counter.Last(kQuery).Dump(),
+        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
+        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=148201, "
+        "branch_no I=8, audit_action S1=0, agree_model_no S16=" +
+            QString(kWithFile) +
+            ", acct_exch_type S4= , active_flag S1= , agree_type S1= , prodta_no S24, prod_code S32, "
+            "action_in I, agree_sub_type S4");
     EXPECT_EQ(model.bull_title, "澜石稳盈1号产品购买协议");
     EXPECT_EQ(model.agree_type, '1');
 
