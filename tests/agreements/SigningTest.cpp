@@ -135,6 +135,15 @@ TEST_F(Signing, SignsForTheTakenClientPrintsTheProofAndWaitsForTheNext)
     ExpectCleared();
 }
 
+TEST_F(Signing, TheOperatorsNoPasswordRightTakesTheClientWithoutHisPassword)
+{
+    clerk.Expect(kPasswordPrompt).Enter("hedPassword", "000000");
+    clerk.Expect("客户密码错误").Dismiss();
+    clerk.Expect("您有无密码操作权限，要使用吗?").Yes();
+    clerk.Enter("hedInputContent", demo::kIndividual.account);
+    EXPECT_EQ(clerk.Text("lbclient_nameValue"), demo::kIndividual.name);
+}
+
 TEST_F(Signing, NothingIsSentForAClientWhoIsNotTaken)
 {
     // The password prompt cancelled.

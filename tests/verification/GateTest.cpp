@@ -182,6 +182,42 @@ TEST_F(Gate, AZoneThatCannotBeAskedDoesNotSpareTheCheck)
     EXPECT_FALSE(Check(demo::kVisitor));
 }
 
+TEST_F(Gate, AZoneOfEitherBranchThatCannotBeAskedDoesNotSpareTheDialog)
+{
+    counter.Sql("UPDATE branches SET listed = 1 WHERE branch_no = 9");
+    // The operator's branch is asked first, then the client's; only one of the two fails.
+    for (const int failing : {0, 1}) {
+        counter.Fail(110103, Fault::CounterError, 1, failing);
+        clerk.Expect(CounterProbe::kInjectedText).Dismiss();
+        clerk.Expect(kDialog).Press("btnCancel");
+        EXPECT_FALSE(Check(demo::kVisitor)) << failing;
+        clerk.CheckAllCame();
+    }
+}
+
+TEST_F(Gate, ThePasswordPromptTakesTheClientOnTheOperatorsNoPasswordRight)
+{
+    const auto ask = [&] {
+        TPasswordCheckResult result;
+        AskClientPassword(form, kSign, demo::kIndividual.id, demo::kIndividual.account, 0, "", result);
+        return result;
+    };
+    clerk.Expect(kPasswordPrompt).Enter("hedPassword", "000000");
+    clerk.Expect("客户密码错误").Dismiss();
+    clerk.Expect("您有无密码操作权限，要使用吗?").Yes();
+    const TPasswordCheckResult used = ask();
+    EXPECT_EQ(used.CheckState, '1');
+    EXPECT_EQ(used.NoPasswordChoice, '0');
+    EXPECT_TRUE(used.Passed());
+
+    clerk.Expect(kPasswordPrompt).Enter("hedPassword", "000000");
+    clerk.Expect("客户密码错误").Dismiss();
+    clerk.Expect("您有无密码操作权限，要使用吗?").No();
+    const TPasswordCheckResult declined = ask();
+    EXPECT_EQ(declined.NoPasswordChoice, '1');
+    EXPECT_FALSE(declined.Passed());
+}
+
 TEST_F(Gate, TheCardOfTheClientProvesHerAndTheReaderFilesIt)
 {
     LayCard("1-visitor.ini");
