@@ -2,6 +2,7 @@
 
 #include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
+#include "controls/ComboBox.h"
 #include "controls/ListView.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
@@ -275,6 +276,14 @@ void TAgreementClientForm::hbtnCloseClick()
         ResetInput(false);
     else
         CloseForm();
+}
+
+void OfferTemplates(TZq08ComboBox& combo, TAgreeModelList& models)
+{
+    for (TAgreeModel& model : models) {
+        if (model.HasNumber())
+            combo.AddItem(model.bull_title, &model);
+    }
 }
 
 void FillAgreementList(TZq08ListView& list, const TAgreementList& agreements,

@@ -16,8 +16,10 @@
 #include <span>
 
 class TAgreeModel;
+class TAgreeModelList;
 class TAgreement;
 class TAgreementList;
+class TZq08ComboBox;
 class TZq08ListView;
 struct TAgreeProofInput;
 
@@ -27,6 +29,9 @@ struct AgreementColumn {
     int width;
     std::function<QString(const TAgreement&)> cell;
 };
+
+/// An item of its title for each template that an agreement may be made from, which the item carries.
+void OfferTemplates(TZq08ComboBox& combo, TAgreeModelList& models);
 
 /// One row for each agreement, which the row carries; the first column shows its agreement_id.
 void FillAgreementList(TZq08ListView& list, const TAgreementList& agreements,

@@ -407,8 +407,7 @@ void TFrmAgreeSign::LoadTemplates(const QString& prodCode, const QString& subTyp
                            .prod_code = prodCode,
                            .action = kSigningTemplates,
                            .agree_sub_type = subType});
-    for (TAgreeModel& model : *models_)
-        hcmbModel->AddItem(model.bull_title, &model);
+    OfferTemplates(*hcmbModel, *models_);
 }
 
 void TFrmAgreeSign::hcmbModelChange()

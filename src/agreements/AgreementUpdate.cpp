@@ -62,8 +62,7 @@ void TSignedAgreementForm::InitForm()
     cbbagreesubtype->SetItems(dictionary.FillList("agree_sub_type"));
     hcmbExchType->SetItems(dictionary.FillList("acct_exch_type"));
     hcmbAgreeType->SetItems(dictionary.FillList("agree_type"));
-    for (TAgreeModel& model : *models_)
-        hcmbModel->AddItem(model.bull_title, &model);
+    OfferTemplates(*hcmbModel, *models_);
     ResetDates(*DtpBegindate, *dtpEnddate);
 
     const bool productSubsystem = HasProductSubsystem(*this);

@@ -212,6 +212,11 @@ QString TAgreeModel::GetFileExt() const
     return ExtractFileExt(file_path);
 }
 
+bool TAgreeModel::HasNumber() const
+{
+    return !IsBlank(agree_model_no);
+}
+
 QString TAgreeModel::GetLocalFileMd5(const QString& localFile)
 {
     return MD5DigestToHex(GetFileMD5(localFile));
@@ -225,10 +230,16 @@ bool TAgreeModelList::Load(const TAgreeModelQuery& query)
     if (ExecAgreementFlow(form_, kQueryTemplates, true, true) != 0)
         return false;
 
-    for (const Row& row : form_.Answer()) {
-        TAgreeModel model(form_);
-        ReadInto(model, row, kModelFields);
-        Add(std::move(model));
+    try {
+        for (const Row& row : form_.Answer()) {
+            TAgreeModel model(form_);
+            ReadInto(model, row, kModelFields);
+            Add(std::move(model));
+        }
+    } catch (const AnswerFault&) {
+        // Part of the templates would pass for all of them.
+        Clear();
+        return false;
     }
     return true;
 }
@@ -333,6 +344,10 @@ void FillCompanyFunds(TBusiForm& form, const QString& sysnodeVersion, const QStr
 
 int TAgreement::Sign(const QString& operationText)
 {
+    if (IsBlank(agree_model_no)) {
+        MsgBox("电子协议模板编号为空，不允许签署！", "警告!", box::kOk);
+        return kRequestFailed;
+    }
     TBusiForm& form = Form();
     form.InitBusiFields();
     WriteParams(form, *this, kSignParams);
@@ -367,8 +382,13 @@ int TAgreement::Send(int functionNo, const QString& operationText, const QString
     const AnswerRows answer = form.Answer();
     if (!answer.IsEmpty()) {
         const Row row = answer.First();
-        serial_no = row.Int("serial_no");
-        op_remark = row.Text("op_remark");
+        try {
+            const int serialNo = row.Int("serial_no");
+            op_remark = row.Text("op_remark");
+            serial_no = serialNo;
+        } catch (const AnswerFault&) {
+            return kAnswerUnreadable;
+        }
     }
     InformationDialog(successText);
     return 0;
@@ -390,9 +410,17 @@ bool TAgreementList::Load(const TAgreementQuery& query)
     if (ExecAgreementFlow(form_, kQueryAgreements, true, true) != 0)
         return false;
 
-    for (const Row& row : form_.Answer()) {
-        TAgreement agreement(form_);
-        ReadInto(agreement, row, kAgreementFields);
+    std::vector<TAgreement> page;
+    try {
+        for (const Row& row : form_.Answer()) {
+            page.emplace_back(form_);
+            ReadInto(page.back(), row, kAgreementFields);
+        }
+    } catch (const AnswerFault&) {
+        // As a failed query: the paging stays as it was.
+        return false;
+    }
+    for (TAgreement& agreement : page) {
         position_ = agreement.position_str;
         Add(std::move(agreement));
     }

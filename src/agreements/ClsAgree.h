@@ -37,6 +37,8 @@ public:
 
     /// The extension of file_path with its dot; empty when it has none.
     QString GetFileExt() const;
+    /// Only a template with a number may be signed: an agreement names its template by it.
+    bool HasNumber() const;
     static QString GetLocalFileMd5(const QString& localFile);
 
     char agree_type = '\0'; ///< "@" is the type that has sub-types
@@ -76,7 +78,8 @@ class TAgreeModelList : public TSafeList<TAgreeModel> {
 public:
     explicit TAgreeModelList(TBusiForm& form) : form_(form) {}
 
-    /// True when the counter answered, with rows or without; a failed query leaves the list empty.
+    /// True when the counter answered, with rows or without, in values that it could read; a failed query
+    /// leaves the list empty.
     bool Load(const TAgreeModelQuery& query);
     /// Of any template number.
     bool LoadByFilter(const TAgreeModelQuery& filter) { return Load(filter); }
@@ -137,6 +140,8 @@ public:
 
     // Each sends the agreement with the operation text, which only the counter review reads, and tells the
     // operator of a success. A result is 0 or that of the send, which has shown why.
+
+    /// Refuses, sending nothing, an agreement without a template number.
     int Sign(const QString& operationText);
     /// Sets the dates, the risk and the remark anew.
     int Correct(const QString& operationText);

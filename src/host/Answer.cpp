@@ -4,6 +4,7 @@
 #include "formats/Gbk.h"
 #include "formats/Text.h"
 #include "host/Tools.h"
+#include "platform/Boxes.h"
 
 #include <cmath>
 
@@ -91,7 +92,11 @@ char Row::Char(const char* name) const
 int Row::Int(const char* name) const
 {
     const QString text = Text(name);
-    return IsBlank(text) ? 0 : StrToInt(text);
+    if (IsBlank(text))
+        return 0;
+    if (const std::optional<int> value = TryStrToInt(text))
+        return *value;
+    Refuse(name, text, "整数");
 }
 
 double Row::Real(const char* name) const
@@ -99,8 +104,17 @@ double Row::Real(const char* name) const
     const QString text = Text(name);
     const double value = IsBlank(text) ? 0 : StrToFloatDef(text, NAN);
     if (std::isnan(value))
-        throw Error(QString("“%1”不是有效的数值").arg(text));
+        Refuse(name, text, "数值");
     return value;
+}
+
+void Row::Refuse(const char* name, const QString& text, const char* kind) const
+{
+    const QString message = QString("功能%1的应答字段%2的值“%3”不是有效的%4")
+                                .arg(functionNo_)
+                                .arg(QLatin1String(name), text, QString::fromUtf8(kind));
+    MsgBox(message, "警告!", box::kIconWarning);
+    throw AnswerFault(message);
 }
 
 int Row::IntOr(const char* name, int fallback) const
@@ -112,14 +126,14 @@ AnswerRows::Iterator AnswerRows::begin() const
 {
     if (reader_)
         reader_->First();
-    return {reader_, std::make_shared<FieldPositions>()};
+    return {reader_, std::make_shared<FieldPositions>(), functionNo_};
 }
 
 Row AnswerRows::First() const
 {
     if (reader_)
         reader_->First();
-    return Row(reader_);
+    return Row(reader_, {}, functionNo_);
 }
 
 void ReadValue(const Row& row, const char* name, const ReadRule& rule, QString& member)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contract/Channel.h"
+#include "formats/Errors.h"
 
 #include <iterator>
 #include <memory>
@@ -21,12 +22,22 @@ private:
     std::vector<std::pair<const char*, int>> known_;
 };
 
+/// A value of the counter's answer that is not of its field's kind. The module's own box has named the
+/// function and the field; the running operation ends as for a counter error, and the caller that reads a
+/// list or a record keeps nothing of that answer.
+class AnswerFault : public SilentAbort {
+public:
+    using SilentAbort::SilentAbort;
+};
+
 /// The row on which an answer reader stands. Reading a field that the answer lacks raises, and so does
 /// reading when there is no row.
 class Row {
 public:
-    explicit Row(const TBiz2Unpacker* reader, std::shared_ptr<FieldPositions> positions = {})
-        : reader_(reader), positions_(std::move(positions))
+    /// `functionNo` is the answered function, which a refused value names.
+    explicit Row(const TBiz2Unpacker* reader, std::shared_ptr<FieldPositions> positions = {},
+                 int functionNo = 0)
+        : reader_(reader), positions_(std::move(positions)), functionNo_(functionNo)
     {}
 
     bool Has(const char* name) const;
@@ -35,17 +46,20 @@ public:
     QString Text(const char* name) const;
     /// The character 0 for an empty value.
     char Char(const char* name) const;
-    /// 0 for a blank value; raises for any other that is no number.
+    /// 0 for a blank value; any other that is no integer of 32 bits is an AnswerFault.
     int Int(const char* name) const;
+    /// 0 for a blank value; any other that is no number is an AnswerFault.
     double Real(const char* name) const;
     int IntOr(const char* name, int fallback) const;
 
 private:
     const TBiz2Field& FieldNamed(const char* name) const;
     int PositionOf(const TBiz2Field& field) const;
+    [[noreturn]] void Refuse(const char* name, const QString& text, const char* kind) const;
 
     const TBiz2Unpacker* reader_;
     std::shared_ptr<FieldPositions> positions_;
+    int functionNo_;
 };
 
 /// The rows of a form's last answer. They are gone with the form's next request, so read them at once.
@@ -54,14 +68,16 @@ public:
     struct Iterator {
         TBiz2Unpacker* reader;
         std::shared_ptr<FieldPositions> positions;
+        int functionNo;
 
-        Row operator*() const { return Row(reader, positions); }
+        Row operator*() const { return Row(reader, positions, functionNo); }
         void operator++() { reader->Next(); }
         bool operator==(std::default_sentinel_t) const { return !reader || reader->Eof(); }
     };
 
-    /// Null stands for no answer at all.
-    explicit AnswerRows(TBiz2Unpacker* reader) : reader_(reader) {}
+    /// Null stands for no answer at all. `functionNo` is the answered function.
+    explicit AnswerRows(TBiz2Unpacker* reader, int functionNo = 0) : reader_(reader), functionNo_(functionNo)
+    {}
 
     int Count() const { return reader_ ? reader_->GetRecordCount() : 0; }
     bool IsEmpty() const { return Count() == 0; }
@@ -72,6 +88,7 @@ public:
 
 private:
     TBiz2Unpacker* reader_;
+    int functionNo_;
 };
 
 /// How an answer's value becomes a member, beyond what the member's type says.

@@ -150,6 +150,7 @@ int TCounterSession::FillPacketFromFields()
 
 void TCounterSession::Address(const ChannelAddress& address)
 {
+    functionNo_ = address.functionNo;
     TK7CommDataPacker& channel = GetPacker();
     channel.SetBranchNo(address.branchNo);
     channel.SetFunctionNo(address.functionNo);
@@ -218,7 +219,7 @@ int TCounterSession::ReportChannelFailure(int result, const QString& text)
 
 AnswerRows TCounterSession::Answer()
 {
-    return AnswerRows(answered_ ? &GetBiz2Unpacker() : nullptr);
+    return AnswerRows(answered_ ? &GetBiz2Unpacker() : nullptr, functionNo_);
 }
 
 void TCounterSession::ShowErrorInfo()

@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-constexpr int kRequestFailed = -1; ///< not sent, or not answered
+constexpr int kRequestFailed = -1;    ///< not sent, or not answered
+constexpr int kAnswerUnreadable = -2; ///< answered with a value not of its field's kind, as shown
 
 /// An object lent by the host's pool. It goes back when the pointer ends.
 struct ReturnToPool {
@@ -153,6 +154,7 @@ private:
     Borrowed<TBiz2Unpacker> biz2Unpacker_;
     TBusiField fields_;
     QString channelFailure_;
+    int functionNo_ = 0; ///< of the request sent last
     bool waiting_ = false;
     bool answered_ = false;
 };

@@ -144,6 +144,58 @@ TEST_F(Signing, TheOperatorsNoPasswordRightTakesTheClientWithoutHisPassword)
     EXPECT_EQ(clerk.Text("lbclient_nameValue"), demo::kIndividual.name);
 }
 
+TEST_F(Signing, AnIntegerTheCounterCannotGiveIsItsErrorAndTakesOrSignsNothing)
+{
+    for (const QString value : {"zz", "99999999999"}) {
+        counter.ForgetRequests();
+        // In the client lookup: no client, not even a password prompt.
+        counter.Sql("UPDATE fund_accounts SET branch_no = :v WHERE fund_account = :a",
+                    {{"v", value}, {"a", demo::kIndividual.account}});
+        clerk.Expect("功能144029的应答字段branch_no的值“" + value + "”不是有效的整数").Dismiss();
+        clerk.Enter("hedInputContent", demo::kIndividual.account);
+        EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
+        EXPECT_THAT(counter.Requests(120000), IsEmpty());
+        counter.Sql("UPDATE fund_accounts SET branch_no = 8 WHERE fund_account = :a",
+                    {{"a", demo::kIndividual.account}});
+
+        // In the template list: none is offered, and nothing can be signed.
+        counter.Sql("UPDATE agree_models SET update_date = :v WHERE agree_model_no = :n",
+                    {{"v", value}, {"n", demo::kSignatureTemplate}});
+        TakeClient(demo::kIndividual);
+        clerk.Choose("hcmbExchType", "Z01");
+        clerk.Expect("功能148201的应答字段update_date的值“" + value + "”不是有效的整数").Dismiss();
+        clerk.Choose("hcmbAgreeType", "3");
+        EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
+        clerk.Expect("请选择对应的电子协议模板!").Dismiss();
+        clerk.Press("hbtnSave");
+        EXPECT_THAT(counter.Requests(kSign), IsEmpty());
+        clerk.CheckAllCame();
+        counter.Sql("UPDATE agree_models SET update_date = 20261205 WHERE agree_model_no = :n",
+                    {{"n", demo::kSignatureTemplate}});
+        clerk.Press("hbtnClose");
+    }
+}
+
+TEST_F(Signing, ATemplateWithoutANumberIsNotOfferedNorSigned)
+{
+    counter.Sql("UPDATE agree_models SET agree_model_no = ' ' WHERE agree_model_no = :n",
+                {{"n", demo::kSignatureTemplate}});
+    TakeClient(demo::kIndividual);
+    clerk.Choose("hcmbExchType", "Z01");
+    clerk.Choose("hcmbAgreeType", "3");
+    EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
+
+    TAgreement agreement(form);
+    agreement.client_id = demo::kIndividual.id;
+    agreement.fund_account = demo::kIndividual.account;
+    agreement.acct_exch_type = "Z01";
+    agreement.agree_type = '3';
+    clerk.Expect("电子协议模板编号为空，不允许签署！").Dismiss();
+    EXPECT_LT(agreement.Sign("签署"), 0);
+    EXPECT_THAT(counter.Requests(kSign), IsEmpty());
+    EXPECT_THAT(Signed(demo::kIndividual), ElementsAre(demo::kSignatureTemplate));
+}
+
 TEST_F(Signing, NothingIsSentForAClientWhoIsNotTaken)
 {
     // The password prompt cancelled.
