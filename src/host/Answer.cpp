@@ -15,6 +15,22 @@ bool IsAbsent(const Row& row, const char* name, const ReadRule& rule)
     return rule.optional && !row.Has(name);
 }
 
+// Most values need neither trimming nor cutting, and keep their own text.
+
+void TrimKept(QString& text)
+{
+    const auto blank = [](QChar character) { return character.unicode() <= ' '; };
+    if (!text.isEmpty() && (blank(text.front()) || blank(text.back())))
+        text = Trim(text);
+}
+
+void CutKept(QString& text, int width)
+{
+    // No character takes more than two bytes.
+    if (text.size() * 2 > width)
+        text = GbkLeft(text, width);
+}
+
 } // namespace
 
 int FieldPositions::Of(const char* name) const
@@ -37,6 +53,15 @@ void FieldPositions::Learn(const char* name, int position)
     known_.emplace_back(name, position);
 }
 
+std::span<FieldSpot> FieldPositions::OfList(const void* list, std::size_t count)
+{
+    for (ListPositions& known : lists_) {
+        if (known.list == list && known.spots.size() == count)
+            return known.spots;
+    }
+    return lists_.emplace_back(list, std::vector<FieldSpot>(count)).spots;
+}
+
 bool Row::Has(const char* name) const
 {
     for (int i = 0; reader_ && i < reader_->GetFieldCount(); ++i) {
@@ -46,17 +71,48 @@ bool Row::Has(const char* name) const
     return false;
 }
 
-QVariant Row::Value(const char* name) const
+void Row::RequireRecord(const char* name) const
 {
     if (!reader_ || reader_->Eof())
         throw Error(QString("应答中没有记录，无法读取%1").arg(name));
+}
+
+QVariant Row::Value(const char* name) const
+{
+    RequireRecord(name);
     return FieldNamed(name).GetValue();
+}
+
+QVariant Row::ValueAt(const char* name, FieldSpot& spot) const
+{
+    RequireRecord(name);
+    // The name is checked at its position, since a further request may have replaced the answer.
+    if (spot.position >= 0 && spot.position < reader_->GetFieldCount()) {
+        const TBiz2Field& field = reader_->Field(spot.position);
+        const QString found = field.GetName();
+        if (found.constData() == spot.name.constData())
+            return field.GetValue();
+        if (found == QLatin1String(name)) {
+            spot.name = found;
+            return field.GetValue();
+        }
+    }
+    const TBiz2Field& field = reader_->Field(QString::fromLatin1(name));
+    spot = {PositionOf(field), field.GetName()};
+    return field.GetValue();
+}
+
+std::span<FieldSpot> Row::SpotsOf(const void* list, std::size_t count, std::vector<FieldSpot>& own) const
+{
+    if (positions_)
+        return positions_->OfList(list, count);
+    own.resize(count);
+    return own;
 }
 
 const TBiz2Field& Row::FieldNamed(const char* name) const
 {
     if (positions_) {
-        // The name is checked at its position, since a further request may have replaced the answer.
         const int known = positions_->Of(name);
         if (known >= 0 && known < reader_->GetFieldCount()) {
             const TBiz2Field& field = reader_->Field(known);
@@ -79,33 +135,52 @@ int Row::PositionOf(const TBiz2Field& field) const
     return -1;
 }
 
-QString Row::Text(const char* name) const
+QString Row::TextOf(const QVariant& value)
 {
-    return VarToStrZ(Value(name));
+    // Most values are texts already, and hold no character 0.
+    if (value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        const qsizetype end = text.indexOf(QChar::Null);
+        return end < 0 ? text : text.left(end);
+    }
+    return VarToStrZ(value);
 }
 
-char Row::Char(const char* name) const
+char Row::CharOf(const QVariant& value)
 {
-    return FirstChar(Text(name));
+    // The first character stands before any character 0.
+    if (value.typeId() == QMetaType::QString)
+        return FirstChar(*static_cast<const QString*>(value.constData()));
+    return FirstChar(value.toString());
 }
 
-int Row::Int(const char* name) const
+int Row::IntOf(const char* name, const QVariant& value) const
 {
-    const QString text = Text(name);
+    // An integer field of the answer needs no parsing.
+    if (value.typeId() == QMetaType::Int)
+        return value.toInt();
+    const QString text = TextOf(value);
     if (IsBlank(text))
         return 0;
-    if (const std::optional<int> value = TryStrToInt(text))
-        return *value;
+    if (const std::optional<int> number = TryStrToInt(text))
+        return *number;
     Refuse(name, text, "整数");
 }
 
-double Row::Real(const char* name) const
+double Row::RealOf(const char* name, const QVariant& value) const
 {
-    const QString text = Text(name);
-    const double value = IsBlank(text) ? 0 : StrToFloatDef(text, NAN);
-    if (std::isnan(value))
+    const QString text = TextOf(value);
+    const double number = IsBlank(text) ? 0 : StrToFloatDef(text, NAN);
+    if (std::isnan(number))
         Refuse(name, text, "数值");
-    return value;
+    return number;
+}
+
+int Row::IntOrOf(const QVariant& value, int fallback)
+{
+    if (value.typeId() == QMetaType::Int)
+        return value.toInt();
+    return StrToIntDef(TextOf(value), fallback);
 }
 
 void Row::Refuse(const char* name, const QString& text, const char* kind) const
@@ -115,11 +190,6 @@ void Row::Refuse(const char* name, const QString& text, const char* kind) const
                                 .arg(QLatin1String(name), text, QString::fromUtf8(kind));
     MsgBox(message, "警告!", box::kIconWarning);
     throw AnswerFault(message);
-}
-
-int Row::IntOr(const char* name, int fallback) const
-{
-    return StrToIntDef(Text(name), fallback);
 }
 
 AnswerRows::Iterator AnswerRows::begin() const
@@ -136,32 +206,36 @@ Row AnswerRows::First() const
     return Row(reader_, {}, functionNo_);
 }
 
-void ReadValue(const Row& row, const char* name, const ReadRule& rule, QString& member)
+void ReadValue(const Row& row, const char* name, FieldSpot& spot, const ReadRule& rule, QString& member)
 {
-    member = IsAbsent(row, name, rule) ? QString() : row.Text(name);
+    member = IsAbsent(row, name, rule) ? QString() : Row::TextOf(row.ValueAt(name, spot));
     if (rule.trimmed)
-        member = Trim(member);
+        TrimKept(member);
     if (rule.width > 0)
-        member = GbkLeft(member, rule.width);
+        CutKept(member, rule.width);
 }
 
-void ReadValue(const Row& row, const char* name, const ReadRule& rule, char& member)
+void ReadValue(const Row& row, const char* name, FieldSpot& spot, const ReadRule& rule, char& member)
 {
-    member = IsAbsent(row, name, rule) ? '\0' : row.Char(name);
+    member = IsAbsent(row, name, rule) ? '\0' : Row::CharOf(row.ValueAt(name, spot));
 }
 
-void ReadValue(const Row& row, const char* name, const ReadRule& rule, int& member)
+void ReadValue(const Row& row, const char* name, FieldSpot& spot, const ReadRule& rule, int& member)
 {
-    if (IsAbsent(row, name, rule))
+    if (IsAbsent(row, name, rule)) {
         member = rule.fallback;
-    else
-        member = rule.lenient ? row.IntOr(name, rule.fallback) : row.Int(name);
+        return;
+    }
+    const QVariant value = row.ValueAt(name, spot);
+    member = rule.lenient ? Row::IntOrOf(value, rule.fallback) : row.IntOf(name, value);
 }
 
-void ReadValue(const Row& row, const char* name, const ReadRule& rule, double& member)
+void ReadValue(const Row& row, const char* name, FieldSpot& spot, const ReadRule& rule, double& member)
 {
-    if (IsAbsent(row, name, rule))
+    if (IsAbsent(row, name, rule)) {
         member = rule.fallback;
-    else
-        member = rule.lenient ? StrToFloatDef(row.Text(name), rule.fallback) : row.Real(name);
+        return;
+    }
+    const QVariant value = row.ValueAt(name, spot);
+    member = rule.lenient ? StrToFloatDef(Row::TextOf(value), rule.fallback) : row.RealOf(name, value);
 }

@@ -88,6 +88,9 @@ double StrToFloatDef(const QString& text, double fallback)
 
 char FirstChar(QStringView text)
 {
+    // Codes are nearly always ASCII, which GBK leaves as it is.
+    if (!text.isEmpty() && text.front().unicode() < 0x80)
+        return static_cast<char>(text.front().unicode());
     const QByteArray first = ToGbk(text.left(1));
     return first.isEmpty() ? '\0' : first.at(0);
 }

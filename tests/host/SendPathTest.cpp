@@ -259,6 +259,33 @@ TEST_F(SendPath, AFieldIsReadByItsNameAlsoWhenAnAnswerOfAnotherLayoutCameInBetwe
     EXPECT_THAT(read, ElementsAre(demo::kIndividual.id, "x", demo::kIndividual.id, "swapped"));
 }
 
+struct Echoed {
+    QString client_id;
+    QString note;
+};
+constexpr RecordField<Echoed> kEchoedFields[] = {RECORD_FIELD(Echoed, client_id), RECORD_FIELD(Echoed, note)};
+
+TEST_F(SendPath, ARecordsFieldsAreReadWhereTheyStoodAndByNameOnceTheLayoutChanged)
+{
+    counter.Answer(kEchoSwapped, [](const SentRequest& request) {
+        return standin::Table::Of({{"note", "swapped"}, {"client_id", request.Text("client_id")}});
+    });
+    ASSERT_EQ(Echo(), 0);
+    QStringList read;
+    for (const Row& row : session.Answer()) {
+        Echoed echoed = ReadRecord(row, kEchoedFields);
+        read << echoed.client_id << echoed.note;
+        ASSERT_EQ(Echo({}, kEchoSwapped), 0);
+        echoed = ReadRecord(row, kEchoedFields);
+        read << echoed.client_id << echoed.note;
+        ASSERT_EQ(Echo(), 0);
+        echoed = ReadRecord(row, kEchoedFields);
+        read << echoed.client_id << echoed.note;
+    }
+    EXPECT_THAT(read, ElementsAre(demo::kIndividual.id, "x", demo::kIndividual.id, "swapped",
+                                  demo::kIndividual.id, "x"));
+}
+
 TEST_F(SendPath, NothingStartsWhileARequestWaits)
 {
     counter.Delay(kEcho, [this] {
