@@ -183,13 +183,22 @@ int Row::IntOrOf(const QVariant& value, int fallback)
     return StrToIntDef(TextOf(value), fallback);
 }
 
+void Row::ShowRefusal(const char* name, const QString& text, const char* kind) const
+{
+    MsgBox(RefusalText(name, text, kind), "警告!", box::kIconWarning);
+}
+
 void Row::Refuse(const char* name, const QString& text, const char* kind) const
 {
-    const QString message = QString("功能%1的应答字段%2的值“%3”不是有效的%4")
-                                .arg(functionNo_)
-                                .arg(QLatin1String(name), text, QString::fromUtf8(kind));
-    MsgBox(message, "警告!", box::kIconWarning);
-    throw AnswerFault(message);
+    ShowRefusal(name, text, kind);
+    throw AnswerFault(RefusalText(name, text, kind));
+}
+
+QString Row::RefusalText(const char* name, const QString& text, const char* kind) const
+{
+    return QString("功能%1的应答字段%2的值“%3”不是有效的%4")
+        .arg(functionNo_)
+        .arg(QLatin1String(name), text, QString::fromUtf8(kind));
 }
 
 AnswerRows::Iterator AnswerRows::begin() const

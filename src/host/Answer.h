@@ -83,12 +83,16 @@ public:
     int IntOf(const char* name, const QVariant& value) const;
     double RealOf(const char* name, const QVariant& value) const;
     static int IntOrOf(const QVariant& value, int fallback);
+    /// The box for a value of the field, or a part of it, that is not of the kind named, such as "整数".
+    void ShowRefusal(const char* name, const QString& text, const char* kind) const;
 
 private:
     void RequireRecord(const char* name) const;
     const TBiz2Field& FieldNamed(const char* name) const;
     int PositionOf(const TBiz2Field& field) const;
+    /// ShowRefusal, then an AnswerFault.
     [[noreturn]] void Refuse(const char* name, const QString& text, const char* kind) const;
+    QString RefusalText(const char* name, const QString& text, const char* kind) const;
 
     const TBiz2Unpacker* reader_;
     std::shared_ptr<FieldPositions> positions_;

@@ -6,6 +6,8 @@
 #include "host/UFaceAudit.h"
 #include "platform/Boxes.h"
 
+#include <optional>
+
 namespace {
 
 using namespace field;
@@ -46,7 +48,8 @@ constexpr FieldDef kReviewedValues[] = {
 };
 
 struct FaceReview {
-    int processId = 0;
+    std::optional<int> processId = 0; ///< none when the counter named it by no number
+    QString processIdText;
     QString supervisor;
 };
 
@@ -61,7 +64,8 @@ FaceReview ParseFaceReview(const QString& errorInfo)
             ++equalsSigns;
             valueStart = i + 1;
         } else if (equalsSigns == 1 && errorInfo[i] == ',') {
-            review.processId = StrToInt(errorInfo.mid(valueStart, i - valueStart));
+            review.processIdText = errorInfo.mid(valueStart, i - valueStart);
+            review.processId = TryStrToInt(review.processIdText);
         } else if (equalsSigns == 2 && errorInfo[i] == ']') {
             review.supervisor = errorInfo.mid(valueStart, i - valueStart);
         }
@@ -111,8 +115,14 @@ int TBusiForm::AskReview(bool showError)
 
 bool TBusiForm::AskSupervisor()
 {
-    const FaceReview review = ParseFaceReview(Trim(Answer().First().Text("error_info")));
-    return TfrmFaceAudit(*this, review.supervisor, review.processId).ShowModal();
+    const Row answer = Answer().First();
+    const FaceReview review = ParseFaceReview(Trim(answer.Text("error_info")));
+    if (!review.processId) {
+        // No supervisor can approve a review that the counter cannot find.
+        answer.ShowRefusal("error_info", review.processIdText, "整数");
+        return false;
+    }
+    return TfrmFaceAudit(*this, review.supervisor, *review.processId).ShowModal();
 }
 
 int TBusiForm::SubmitBackOfficeReview(int functionNo, bool faceReviewed, bool showError, bool showLevelMsg)

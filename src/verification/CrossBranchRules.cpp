@@ -34,7 +34,7 @@ int BranchZone(TCounterSession& session, int branchNo, bool& answered)
         return 0;
     answered = true;
     const AnswerRows rows = session.Answer();
-    return rows.IsEmpty() ? 0 : rows.First().IntOr("branch_zone", 0);
+    return rows.IsEmpty() ? 0 : rows.First().Int("branch_zone");
 }
 
 bool MenuRights(TCounterSession& session, int menuId, int functionNo, int opBranch, char rightsType)
@@ -56,7 +56,7 @@ bool MenuRights(TCounterSession& session, int menuId, int functionNo, int opBran
     if (request.Send({.showError = true}) != 0)
         return false;
     for (const Row& row : session.Answer()) {
-        if (row.IntOr("function_id", 0) == functionNo)
+        if (row.Int("function_id") == functionNo)
             return true;
     }
     return false;

@@ -69,6 +69,15 @@ TEST_F(Review, OkIsNoApprovalUnlessTheCounterAcceptedWhatStandsInTheDialog)
     EXPECT_THAT(counter.Requests(kReviewed), IsEmpty());
 }
 
+TEST_F(Review, AReviewTheCounterNamesByNoNumberIsRefusedAndNothingIsRecorded)
+{
+    counter.Refuse(121000, kFaceReviewNeeded, "需要临柜复核[process_id=zz,supervisor=9001]");
+    clerk.Expect("功能121000的应答字段error_info的值“zz”不是有效的整数").Dismiss();
+    EXPECT_EQ(SendFor(demo::kFaceReviewed), kFaceReviewNeeded);
+    EXPECT_THAT(counter.Requests(kReviewed), IsEmpty());
+    EXPECT_THAT(Recorded(), IsEmpty());
+}
+
 TEST_F(Review, BackOfficeGetsAPreCheckedOperationAndNothingIsRecorded)
 {
     clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();

@@ -1,6 +1,7 @@
 #include "support/Desk.h"
 
 #include "data/ClsFund.h"
+#include "platform/Guard.h"
 #include "standin/desktop/CardReaderMenu.h"
 #include "verification/ClsIDCardReader.h"
 #include "verification/VerificationGate.h"
@@ -193,6 +194,18 @@ TEST_F(Gate, AZoneOfEitherBranchThatCannotBeAskedDoesNotSpareTheDialog)
         EXPECT_FALSE(Check(demo::kVisitor)) << failing;
         clerk.CheckAllCame();
     }
+}
+
+TEST_F(Gate, AZoneThatIsNoNumberIsTheCountersErrorAndSparesNothing)
+{
+    counter.Sql("UPDATE branches SET listed = 1 WHERE branch_no = 9");
+    for (const QString zone : {"zz", "99999999999"}) {
+        counter.Answer(110103, standin::Table::Of({{"branch_zone", zone}}));
+        clerk.Expect("功能110103的应答字段branch_zone的值“" + zone + "”不是有效的整数").Dismiss();
+        EXPECT_FALSE(RunGuarded([&] { Check(demo::kVisitor); }));
+        clerk.CheckAllCame();
+    }
+    EXPECT_THAT(counter.Requests(120000), IsEmpty());
 }
 
 TEST_F(Gate, ThePasswordPromptTakesTheClientOnTheOperatorsNoPasswordRight)
