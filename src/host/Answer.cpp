@@ -59,7 +59,7 @@ std::span<FieldSpot> FieldPositions::OfList(const void* list, std::size_t count)
         if (known.list == list && known.spots.size() == count)
             return known.spots;
     }
-    return lists_.emplace_back(list, std::vector<FieldSpot>(count)).spots;
+    return lists_.emplace_back(ListPositions{list, std::vector<FieldSpot>(count)}).spots;
 }
 
 bool Row::Has(const char* name) const
