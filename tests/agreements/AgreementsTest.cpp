@@ -252,6 +252,24 @@ TEST_F(Agreements, CorrectionAndCancellationChangeOnlyASignedAgreementOfTheClien
                 ElementsAre("1508", "1509"));
 }
 
+TEST_F(Agreements, AValueNotOfItsKindIsTheCountersErrorAndKeepsNothingOfTheAnswer)
+{
+    AddAgreements(3);
+    ASSERT_TRUE(LoadFirstPage());
+    counter.Sql("UPDATE agreements SET risk_level = 'zz' WHERE agreement_id = :id",
+                {{"id", demo::kSignedAgreement}});
+    clerk.Expect("功能148203的应答字段risk_level的值“zz”不是有效的整数").Dismiss();
+    EXPECT_FALSE(LoadFirstPage());
+    EXPECT_TRUE(list.IsEmpty());
+
+    // The counter signed, but its answer cannot be read: no success is told.
+    counter.Answer(kSign, standin::Table::Of({{"serial_no", "99999999999"}, {"op_remark", "签署"}}));
+    clerk.Expect("功能148202的应答字段serial_no的值“99999999999”不是有效的整数").Dismiss();
+    EXPECT_EQ(list.AddAndSign(Signature(), "签署"), kAnswerUnreadable);
+    EXPECT_EQ(list.GetAgreement(0).serial_no, 0);
+    EXPECT_EQ(list.GetAgreement(0).op_remark, "");
+}
+
 TEST_F(Agreements, TheSignedAgreementsOfAnAccountAreListedOneRowEach)
 {
     AddAgreements(120);
