@@ -105,6 +105,14 @@ TEST_F(Templates, ListsInTheCountersOrderAndPassesTheFiltersThrough)
     EXPECT_TRUE(list.IsEmpty());
 }
 
+TEST_F(Templates, AListWhoseAnswerHoldsADateThatIsNoNumberIsLeftEmpty)
+{
+    counter.Sql("UPDATE agree_models SET update_date = 'zz' WHERE agree_model_no = :n", {{"n", kInactive}});
+    clerk.Expect("功能148201的应答字段update_date的值“zz”不是有效的整数").Dismiss();
+    EXPECT_FALSE(list.LoadByFilter({}));
+    EXPECT_TRUE(list.IsEmpty());
+}
+
 TEST_F(Templates, ReloadReadsTheCountersValuesOrLeavesTheTemplateAsItWas)
 {
     TAgreeModel& model = Listed(kWithFile);
