@@ -177,7 +177,11 @@ bool TAgreeModel::Reload()
     WriteParams(form, TAgreeModelQuery{.agree_model_no = agree_model_no}, kModelReloadParams);
     if (ExecAgreementFlow(form, kQueryTemplates, true, true) != 0 || form.Answer().IsEmpty())
         return false;
-    ReadInto(*this, form.Answer().First(), kModelFields);
+    try {
+        ReadInto(*this, form.Answer().First(), kModelFields);
+    } catch (const AnswerFault&) {
+        return false;
+    }
     return true;
 }
 

@@ -25,7 +25,8 @@ public:
     bool Add();
     bool Modify() { return Save(kModify); }
     bool Delete() { return Save(kDelete); }
-    /// Reads the template again by its number. False, and nothing changes, when the counter has no such row.
+    /// Reads the template again by its number. False, and nothing changes, when the counter has no such row
+    /// or one that cannot be read.
     bool Reload();
 
     /// Stores the local file under a new name of the upload's time in `serverDir` of the store `asName`.

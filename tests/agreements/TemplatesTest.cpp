@@ -132,6 +132,11 @@ TEST_F(Templates, ReloadReadsTheCountersValuesOrLeavesTheTemplateAsItWas)
     EXPECT_EQ(model.agree_type, '1');
 
     model.bull_title = "未保存的标题";
+    counter.Sql("UPDATE agree_models SET update_date = '99999999999' WHERE agree_model_no = :n",
+                {{"n", kWithFile}});
+    clerk.Expect("功能148201的应答字段update_date的值“99999999999”不是有效的整数").Dismiss();
+    EXPECT_FALSE(model.Reload());
+    EXPECT_EQ(model.bull_title, "未保存的标题");
     counter.Sql("DELETE FROM agree_models WHERE agree_model_no = :n", {{"n", kWithFile}});
     EXPECT_FALSE(model.Reload());
     EXPECT_EQ(model.bull_title, "未保存的标题");
