@@ -19,8 +19,8 @@ bool IsAbsent(const Row& row, const char* name, const ReadRule& rule)
 
 void TrimKept(QString& text)
 {
-    const auto blank = [](QChar character) { return character.unicode() <= ' '; };
-    if (!text.isEmpty() && (blank(text.front()) || blank(text.back())))
+    const QStringView view = text;
+    if (!view.isEmpty() && (IsBlank(view.first(1)) || IsBlank(view.last(1))))
         text = Trim(text);
 }
 
@@ -86,7 +86,7 @@ QVariant Row::Value(const char* name) const
 QVariant Row::ValueAt(const char* name, FieldSpot& spot) const
 {
     RequireRecord(name);
-    // The name is checked at its position, since a further request may have replaced the answer.
+    // As in FieldNamed, the name is checked at its position.
     if (spot.position >= 0 && spot.position < reader_->GetFieldCount()) {
         const TBiz2Field& field = reader_->Field(spot.position);
         const QString found = field.GetName();
@@ -113,6 +113,7 @@ std::span<FieldSpot> Row::SpotsOf(const void* list, std::size_t count, std::vect
 const TBiz2Field& Row::FieldNamed(const char* name) const
 {
     if (positions_) {
+        // The name is checked at its position, since a further request may have replaced the answer.
         const int known = positions_->Of(name);
         if (known >= 0 && known < reader_->GetFieldCount()) {
             const TBiz2Field& field = reader_->Field(known);
