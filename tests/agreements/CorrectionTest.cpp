@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 namespace {
 
@@ -133,6 +135,16 @@ TEST_F(Correction, CorrectsTheSelectedAgreementPrintsTheProofAndWaitsForTheNext)
         counter.Column("SELECT serial_no FROM agreement_journal WHERE business_flag = 1508").value(0);
     EXPECT_THAT(FromGbk(ReadFile(proof)), HasText(serial));
     ExpectCleared();
+}
+
+TEST_F(Correction, ATemplateWithoutANumberIsNotOffered)
+{
+    EXPECT_THAT(clerk.Items("hcmbModel"), Contains("电子签名约定书"));
+    counter.Sql("UPDATE agree_models SET agree_model_no = '' WHERE agree_model_no = :n",
+                {{"n", demo::kSignatureTemplate}});
+    desktop.ClosePages();
+    Open("FrmAgreementUpdate");
+    EXPECT_THAT(clerk.Items("hcmbModel"), Not(Contains("电子签名约定书")));
 }
 
 TEST_F(Correction, NothingIsSentForAClientWhoIsNotTaken)
