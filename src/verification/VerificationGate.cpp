@@ -4,12 +4,12 @@
 #include "data/ClsClientInfo.h"
 #include "data/ClsFund.h"
 #include "formats/Errors.h"
+#include "formats/IniFile.h"
 #include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "verification/ClasOpenScan.h"
-#include "verification/ClsIDCardReader.h"
 #include "verification/CrossBranchRules.h"
 #include "verification/ImgEdit.h"
 #include "verification/VerificationState.h"
@@ -28,6 +28,7 @@ constexpr int kForcePasswordConfig = 1403;
 constexpr int kAgreementBlocksConfig = 1405;
 
 constexpr int kFundAccountMenu = 140601;
+constexpr int kCompareCardMenu = 142743;
 const QList<int> kPasswordMenus = {140216, 140217, 140901, 140902};
 
 constexpr const char* kDefaultCrossBranchName = "澜汇谷";
@@ -43,6 +44,23 @@ QString ClientNumberOf(TBusiForm& form, TFund* fund, const QString& fundAccountT
     return client.client_id;
 }
 
+/// What the station sets for the cross-branch check, in its "Data\OpenAcctConfig_acct.ini".
+struct StationSettings {
+    /// Whether a photo is needed: the first character for institutions, the second for individuals; '0' none.
+    QString organScan;
+    bool normFundAcctCommProc = true;
+    bool compareCard = true;
+
+    explicit StationSettings(const TRCommonInfo& info)
+    {
+        const IniFile settings(info.AppDir + "Data\\OpenAcctConfig_acct.ini");
+        organScan = Trim(settings.ReadString("DefaulValue", "OrganScan", "11"));
+        normFundAcctCommProc = Trim(settings.ReadString("DefaulValue", "IsNormFundAcctCommProc", "1")) == "1";
+        compareCard = !(Trim(settings.ReadString("DefaulValue", "IsIdCardDifferent", "1")) == "0" &&
+                        info.MenuID == kCompareCardMenu);
+    }
+};
+
 /// Everything that one cross-branch check works with, from its start to its end.
 struct CrossBranchCheck {
     TBusiForm& form;
@@ -52,11 +70,13 @@ struct CrossBranchCheck {
     QString fundAccountText;
     int clientBranch;
 
-    TframeQPASS dialog{form};
+    const StationSettings settings{form.GetCommonInfo()};
     TClientInfo client{form};
     TSysConfigList config{form.Session()};
+    TFund account{form};
+    std::unique_ptr<TOpenScanList> images;
     TVerificationState& state = Verification();
-    TIdentityQuestion question{.Mode = TVerificationMode::CrossBranch};
+    TIdentityQuestion question{.Mode = TVerificationMode::CrossBranch, .CompareCard = settings.compareCard};
     QString fundAccount;
     int branch = 0;
 
@@ -159,7 +179,7 @@ struct CrossBranchCheck {
         if (!idEdit || !idEdit->CardData() || Trim(idEdit->CardData()->idNo).size() != 18)
             return;
         const IdCardData& data = *idEdit->CardData();
-        TIdCard& card = dialog.Reader().card;
+        TIdCard& card = question.Card.emplace();
         card.Name = data.name;
         card.Gender = GenderCode(data.gender);
         card.Nation = data.nation;
@@ -171,7 +191,6 @@ struct CrossBranchCheck {
         card.LongTerm = data.endDate == TIdCard::kNoEnd;
         card.IssuingAuthority = data.issuingAuthority;
         card.Photo = data.photo;
-        dialog.ShowCard(card);
     }
 
     bool LoadClient()
@@ -188,7 +207,7 @@ struct CrossBranchCheck {
                 question.BusinessLicence = client.OrganInfo().business_licence;
             }
         }
-        question.PhotoOk = DocumentScanNotRequired(dialog.OrganScan(), client.organ_flag);
+        question.PhotoOk = DocumentScanNotRequired(settings.organScan, client.organ_flag);
         return true;
     }
 
@@ -218,22 +237,21 @@ struct CrossBranchCheck {
             return Refuse("客户与操作员所属营业部不在一个区域，不允许" + Name() + "！");
         if (!HasCrossBranchRight(form.Session(), form.GetCommonInfo().BranchNo))
             return Refuse("该操作员没有" + Name() + "权限！");
-        if (!dialog.Fund().LoadFundAccount(fundAccount, true))
+        if (!account.LoadFundAccount(fundAccount, true))
             return false;
-        if (HasProhibitMark(dialog.Fund().Info().restriction))
+        if (HasProhibitMark(account.Info().restriction))
             return Refuse("该客户禁止" + Name() + "！");
         return true;
     }
 
     bool PreparePhoto()
     {
-        auto images = std::make_unique<TOpenScanList>(form);
+        images = std::make_unique<TOpenScanList>(form);
         QString cacheId1;
         QString cacheId2;
         if (!images->GetImageCacheId(client.client_id, cacheId1, cacheId2))
             return false;
         images->SetClient(cacheId1, cacheId2, form.GetCommonInfo().BranchNo, client.client_id);
-        dialog.SetImages(std::move(images));
         question.PhotoImageNo = question.IsInstitution ? "81" : "80";
         return true;
     }
@@ -249,6 +267,8 @@ struct CrossBranchCheck {
                            .full_name = client.full_name,
                            .id_kind = client.id_kind,
                            .id_enddate = client.id_enddate};
+        TframeQPASS dialog(form);
+        dialog.SetImages(std::move(images));
         dialog.Ask(question);
         const bool closedByOk = dialog.ShowModal();
         const TIdentityFound& found = dialog.Found();
@@ -325,7 +345,7 @@ bool CheckCrossBranchClient(TBusiForm& form, TZq08IDEdit* idEdit, int functionNo
     if (check.NeedsNoCheck())
         return true;
     check.ReadNames();
-    if (form.GetCommonInfo().MenuID == kFundAccountMenu && !check.dialog.NormFundAcctCommProc())
+    if (form.GetCommonInfo().MenuID == kFundAccountMenu && !check.settings.normFundAcctCommProc)
         return check.Refuse("该菜单不允许" + check.Name() + "！");
     if (const std::optional<bool> decided = check.OnlyRightDecides())
         return *decided;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "verification/ClsIDCardReader.h"
+
 #include <QString>
+
+#include <optional>
 
 /// How far the client is proven: the '0', '1' and '2' of the password check's record.
 enum class TCheckState : char { Verified = '0', NotVerified = '1', NoPasswordRequired = '2' };
@@ -37,8 +41,10 @@ struct TIdentityQuestion {
     QString OrganCode;
     QString BusinessLicence;
     QString PhotoImageNo;
-    bool PhotoOk = false;    ///< the photo rule is met before any photo is taken
-    char VerifiedKind = ' '; ///< what stood verified before; blank when nothing
+    bool PhotoOk = false;        ///< the photo rule is met before any photo is taken
+    char VerifiedKind = ' ';     ///< what stood verified before; blank when nothing
+    std::optional<TIdCard> Card; ///< a resident card that was read before the dialog
+    bool CompareCard = true;     ///< a card not the client's is said to differ, and proves nothing
 };
 
 /// What the identity dialog found.

@@ -2,7 +2,6 @@
 
 #include "data/ClsFund.h"
 #include "data/ClsSysConfig.h"
-#include "formats/IniFile.h"
 #include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Passwords.h"
@@ -10,7 +9,6 @@
 #include "platform/FocusStyle.h"
 #include "platform/Guard.h"
 #include "verification/ClasOpenScan.h"
-#include "verification/ClsIDCardReader.h"
 #include "verification/CrossBranchRules.h"
 #include "verification/ImgEdit.h"
 
@@ -21,7 +19,6 @@ namespace {
 constexpr int kPasswordLengthConfig = 1335;
 constexpr int kDefaultPasswordLength = 8;
 constexpr int kLongestPassword = 13;
-constexpr int kCompareCardMenu = 142743;
 
 // Menus whose password box holds the password in its own form.
 const QList<int> kEditPasswordMenus = {142702, 142705, 142706, 612306, 612307, 200912, 143925};
@@ -54,17 +51,9 @@ bool SameNumber(const QString& typed, const QString& onFile)
 } // namespace
 
 TframeQPASS::TframeQPASS(TBusiForm& form)
-    : TDialog("passwdpop", &form),
-      form_(form),
-      fund_(std::make_unique<TFund>(form)),
-      reader_(std::make_unique<TTermBDevice>(form.Session()))
+    : TDialog("passwdpop", &form), form_(form), reader_(std::make_unique<TTermBDevice>(form.Session()))
 {
     StandFixedInScreenCentre();
-    const IniFile settings(form.GetCommonInfo().AppDir + "Data\\OpenAcctConfig_acct.ini");
-    organScan_ = Trim(settings.ReadString("DefaulValue", "OrganScan", "11"));
-    normFundAcctCommProc_ = Trim(settings.ReadString("DefaulValue", "IsNormFundAcctCommProc", "1")) == "1";
-    compareCard_ = !(Trim(settings.ReadString("DefaulValue", "IsIdCardDifferent", "1")) == "0" &&
-                     form.GetCommonInfo().MenuID == kCompareCardMenu);
 
     int length = kDefaultPasswordLength;
     TSysConfigList(form.Session()).GetIntConfig(kPasswordLengthConfig, length);
@@ -97,6 +86,10 @@ void TframeQPASS::Ask(const TIdentityQuestion& question)
     found_ = {.VerifiedKind = question.VerifiedKind, .PhotoOk = question.PhotoOk};
     if (const QString word = PasswordKindText(question.PasswordKind); !word.isEmpty())
         lbPassword->setText(word + "：  ");
+    if (question.Card) {
+        reader_->card = *question.Card;
+        ShowCard(*question.Card);
+    }
 }
 
 void TframeQPASS::SetImages(std::unique_ptr<TOpenScanList> images)
@@ -162,7 +155,7 @@ void TframeQPASS::JudgeCard(const TIdCard& card, const QString& passed)
         const bool endDiffers = card.GetEndDate() != Client().id_enddate;
         ShowMessage(endDiffers ? kEndDateDiffers : passed, !endDiffers);
         found_.CardConfirmed = true;
-    } else if (compareCard_) {
+    } else if (question_.CompareCard) {
         ShowMismatch(card);
         found_.CardConfirmed = false;
     } else {
@@ -355,9 +348,10 @@ bool TframeQPASS::VerifyPassword(bool editForm)
     if (editForm) {
         password = hedPassword->GetAsPassword();
     } else {
-        if (!fund_->QueryByInput('1', "1", "", question_.VerifyFundAccount, true))
+        TFund fund(form_);
+        if (!fund.QueryByInput('1', "1", "", question_.VerifyFundAccount, true))
             return false;
-        password = GetPasswordText(fund_->SysnodeVersion(), *hedPassword);
+        password = GetPasswordText(fund.SysnodeVersion(), *hedPassword);
     }
     if (CheckClientPassword(form_.Session(), question_, password)) {
         found_.CheckState = TCheckState::Verified;
@@ -438,7 +432,7 @@ bool TframeQPASS::CheckCardOnOk()
         found_.CheckState = TCheckState::NotVerified;
         return false;
     }
-    if (compareCard_) {
+    if (question_.CompareCard) {
         QString reasons;
         if (card.Name != Client().full_name)
             reasons += "读卡姓名与客户全称不一致;";
@@ -528,7 +522,7 @@ void TframeQPASS::tmrIDCardTimer()
 
 void TframeQPASS::imgClientTmpReadDblClick()
 {
-    if (found_.CheckState != TCheckState::Verified && compareCard_) {
+    if (found_.CheckState != TCheckState::Verified && question_.CompareCard) {
         MsgBox("客户身份验证未通过，不允许采集头像！", "警告", box::kOk);
         return;
     }

@@ -11,13 +11,9 @@
 
 #include <memory>
 
-class IniFile;
 class TBusiForm;
-class TFund;
 class TImgEdit;
 class TOpenScanList;
-class TTermBDevice;
-struct TIdCard;
 
 /// "客户身份验证": the operator proves the client's identity, by password, identity card or institution
 /// document; or, as a compact prompt, asks one password. What counts as proof is decided by what the dialog
@@ -33,13 +29,6 @@ public:
     const TIdentityFound& Found() const { return found_; }
     /// Takes over the image list that holds the client's photo.
     void SetImages(std::unique_ptr<TOpenScanList> images);
-    /// Shows a card that was read before the dialog.
-    void ShowCard(const TIdCard& card);
-
-    TTermBDevice& Reader() { return *reader_; }
-    TFund& Fund() { return *fund_; }
-    bool NormFundAcctCommProc() const { return normFundAcctCommProc_; }
-    const QString& OrganScan() const { return organScan_; }
 
 protected:
     void FormShow() override;
@@ -51,6 +40,7 @@ private:
     bool CrossBranch() const { return question_.Mode == TVerificationMode::CrossBranch; }
     bool PasswordOffered() const;
     bool CardMatches(const TIdCard& card) const;
+    void ShowCard(const TIdCard& card);
     void ShowMessage(const QString& text, bool good);
     /// Confirms the card when it is the client's, saying `passed`, or when cards are not compared; shows what
     /// differs otherwise.
@@ -108,14 +98,10 @@ private:
     QTimer* const tmrIDCard = new QTimer(this);
 
     TBusiForm& form_;
-    std::unique_ptr<TFund> fund_;
     std::unique_ptr<TTermBDevice> reader_;
     std::unique_ptr<TOpenScanList> images_;
     std::unique_ptr<TImgEdit> imgdt1;
     TIdentityQuestion question_;
     TIdentityFound found_;
-    QString organScan_;
-    bool compareCard_ = true;
-    bool normFundAcctCommProc_ = true;
     bool polling_ = false;
 };

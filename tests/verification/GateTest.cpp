@@ -559,6 +559,18 @@ TEST_F(Gate, EachCrossBranchRuleRefusesWithItsReasonAndNoDialog)
     EXPECT_FALSE(Check(demo::kVisitor));
 }
 
+TEST_F(Gate, WhereTheStationBarsTheFundAccountMenuNothingOfTheDialogIsAsked)
+{
+    SetIni("Data\\OpenAcctConfig_acct.ini", "DefaulValue", "IsNormFundAcctCommProc", "0");
+    TBusiForm& menuForm = Dock(140601);
+    clerk.Expect("该菜单不允许通办！").Dismiss();
+    EXPECT_FALSE(CheckClientBusiness(menuForm, nullptr, kSign, nullptr, demo::kVisitor.account, 0));
+    QStringList configs;
+    for (const SentRequest& request : counter.Requests(110006))
+        configs.append(request.Text("config_no"));
+    EXPECT_THAT(configs, Not(Contains("1335")));
+}
+
 TEST_F(Gate, ARenewedCardProvesTheClientAndSaysTheEndDateDiffers)
 {
     LayCard(demo::kRenewedVisitorCard);
