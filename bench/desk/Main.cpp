@@ -441,8 +441,8 @@ public:
             const StorePath path{"/home/morvask/AgreeModel/", QFileInfo(file).fileName()};
             QString stored;
             int fileTime = 0;
-            if (UploadStoreFile(form, service, file, path, stored) != 0 ||
-                DownloadStoreFile(form, service, path, file + ".back", fileTime) != 0)
+            if (UploadStoreFile(form.Session(), service, file, path, stored) != 0 ||
+                DownloadStoreFile(form.Session(), service, path, file + ".back", fileTime) != 0)
                 qFatal("the transfer of %s failed", qPrintable(file));
         };
         const double ratio = Ratio(
@@ -454,7 +454,7 @@ public:
         int fileTime = 0;
         const double before = StatusMb("VmRSS:");
         ResetPeak();
-        if (DownloadStoreFile(form, service, path, large + ".back", fileTime) != 0)
+        if (DownloadStoreFile(form.Session(), service, path, large + ".back", fileTime) != 0)
             qFatal("the download failed");
         Report("download_mb", StatusMb("VmHWM:") - before, 4);
         desktop.ClosePages();

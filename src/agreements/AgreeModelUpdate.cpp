@@ -122,7 +122,7 @@ void TFrmModelUpdate::FormShow()
     }
     fundCompanies_ = std::make_unique<TExchArgOf>(form.Session(), false);
     fundCompanies_->LoadFundCompanies();
-    products_ = std::make_unique<TProdCodeList>(form);
+    products_ = std::make_unique<TProdCodeList>(form.Session());
 
     cbbagreesubtype->setEnabled(false);
     if (mode_ == kAddMode) {

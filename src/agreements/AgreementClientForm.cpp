@@ -57,8 +57,8 @@ void TAgreementClientForm::InitForm()
     config_ = std::make_unique<TSysConfigList>(Session());
     if (rules_.showsRisk && !config_->GetCharConfig(kRiskSourceConfig, riskSource_))
         riskSource_ = '0';
-    fund_ = std::make_unique<TFund>(*this);
-    client_ = std::make_unique<TClientInfo>(*this);
+    fund_ = std::make_unique<TFund>(Session(), ClientContext());
+    client_ = std::make_unique<TClientInfo>(Session(), ClientContext());
 }
 
 void TAgreementClientForm::ResetInput(bool keepClient)

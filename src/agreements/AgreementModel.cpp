@@ -60,8 +60,8 @@ void TFrmAgreeModel::InitForm()
     models_ = std::make_unique<TAgreeModelList>(*this);
     allTas_ = std::make_unique<TProdArgList>(Session());
     allTas_->Load(' ');
-    fund_ = std::make_unique<TFund>(*this);
-    products_ = std::make_unique<TProdCodeList>(*this);
+    fund_ = std::make_unique<TFund>(Session(), ClientContext());
+    products_ = std::make_unique<TProdCodeList>(Session());
     fundCompanies_ = std::make_unique<TExchArgOf>(Session(), false);
     fundCompanies_->LoadFundCompanies();
 

@@ -339,7 +339,7 @@ TBatchRules::~TBatchRules() = default;
 
 void TBatchRules::LoadSettings()
 {
-    products_ = std::make_unique<TProdCodeList>(form_);
+    products_ = std::make_unique<TProdCodeList>(form_.Session());
     allTas_ = std::make_unique<TProdArgList>(form_.Session());
     GetSysnodeVersion(form_.Session(), form_.GetCommonInfo().BranchNo, '0', sysnodeVersion_);
     exemptTypes_ = ReadExemptTypes(form_);

@@ -92,7 +92,7 @@ void TFrmAgreeSign::InitForm()
     secumAccounts_ = std::make_unique<TSecumAccountList>(Session());
     fundCompanies_ = std::make_unique<TExchArgOf>(Session(), false);
     fundCompanies_->LoadFundCompanies();
-    products_ = std::make_unique<TProdCodeList>(*this);
+    products_ = std::make_unique<TProdCodeList>(Session());
     proof_ = std::make_unique<TAgreeProof>(*this);
 
     const TDictionaryService dictionary = GetDictionary();

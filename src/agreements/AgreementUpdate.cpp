@@ -54,7 +54,7 @@ void TSignedAgreementForm::InitForm()
     models_->LoadByModelNo(" ");
     fundCompanies_ = std::make_unique<TExchArgOf>(Session(), false);
     fundCompanies_->LoadFundCompanies();
-    products_ = std::make_unique<TProdCodeList>(*this);
+    products_ = std::make_unique<TProdCodeList>(Session());
     products_->Load(' ', " ");
 
     const TDictionaryService dictionary = GetDictionary();

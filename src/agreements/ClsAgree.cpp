@@ -194,7 +194,7 @@ bool TAgreeModel::UploadFile(const QString& localFile, const QString& asName, co
     const QString name = NewStoredFileName(localFile);
     const QString digest = GetLocalFileMd5(localFile);
     QString storedPath;
-    if (UploadStoreFile(Form(), {.name = asName}, localFile, {folder, name}, storedPath) != 0)
+    if (UploadStoreFile(Form().Session(), {.name = asName}, localFile, {folder, name}, storedPath) != 0)
         return false;
     file_md5 = digest;
     file_path = folder + name;
@@ -207,8 +207,8 @@ bool TAgreeModel::DownloadFile(const QString& localFile, const QString& asName,
     // The folder is the one of file_path itself, so the rest is the stored name.
     const QString folder = WithFinalSlash(serverDir);
     int fileTime = 0;
-    return DownloadStoreFile(Form(), {.name = asName}, {folder, file_path.mid(folder.size())}, localFile,
-                             fileTime) == 0;
+    return DownloadStoreFile(Form().Session(), {.name = asName}, {folder, file_path.mid(folder.size())},
+                             localFile, fileTime) == 0;
 }
 
 QString TAgreeModel::GetFileExt() const

@@ -1,7 +1,7 @@
 #include "data/AssetFunc.h"
 
 #include "contract/ConfirmationMessage.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 
@@ -9,10 +9,10 @@ namespace {
 
 constexpr int kMenuWithoutClientChecks = 110405;
 
-QString RiskLevelMessage(TBusiForm& form, int riskLevel, int endDate, const QString& line,
+QString RiskLevelMessage(const TCounterSession& session, int riskLevel, int endDate, const QString& line,
                          const QString& clientId)
 {
-    return "客户风险等级：" + form.GetDictionary().GetCaptionOfInt("corp_risk_level", riskLevel) + "\n" +
+    return "客户风险等级：" + session.GetDictionary().GetCaptionOfInt("corp_risk_level", riskLevel) + "\n" +
            "客户风险等级到期日期 " + QString::number(endDate) + "\r\n" + line + "\n" + "客户编号:" + clientId;
 }
 
@@ -38,20 +38,20 @@ void GetSysnodeVersion(TCounterSession& session, int branchNo, char assetProp, Q
         version = session.Answer().First().Text("sysnode_version");
 }
 
-int CheckRiskLevelExpiry(TBusiForm& form, char paperType, char organFlag, int riskLevel, int endDate,
+int CheckRiskLevelExpiry(TCounterSession& session, char paperType, char organFlag, int riskLevel, int endDate,
                          const QString& clientId)
 {
-    if (form.GetCommonInfo().MenuID == kMenuWithoutClientChecks)
+    if (session.CommonInfo().MenuID == kMenuWithoutClientChecks)
         return kRiskNothingToReport;
 
-    Request request(form, 148024, header::kShort);
+    Request request(session, 148024, header::kShort);
     request.Char("paper_type", paperType).Char("organ_flag", organFlag).Int("corp_risk_level", riskLevel);
-    if (request.Send({.showError = true}) != 0 || form.Answer().IsEmpty())
+    if (request.Send({.showError = true}) != 0 || session.Answer().IsEmpty())
         return kRiskNothingToReport;
-    const int advanceMonths = form.Answer().First().Int("advance_month");
+    const int advanceMonths = session.Answer().First().Int("advance_month");
 
     if (endDate < 1) {
-        TAppForm::ShowMessageBox("该客户未进行风险评级", "提示", box::kIconWarning);
+        MsgBox("该客户未进行风险评级", "提示", box::kIconWarning);
         return kRiskNotRated;
     }
     // An end date that is no date cannot be compared; it is not the operator's to mend here.
@@ -63,25 +63,24 @@ int CheckRiskLevelExpiry(TBusiForm& form, char paperType, char organFlag, int ri
     const int warningDate = DateToInt(end.addMonths(-advanceMonths));
     const int today = GetCurrDate();
     if (today >= endDate) {
-        TAppForm::ShowMessageBox(RiskLevelMessage(form, riskLevel, endDate, "该客户风险等级已到期", clientId),
-                                 "提示", box::kIconWarning);
+        MsgBox(RiskLevelMessage(session, riskLevel, endDate, "该客户风险等级已到期", clientId), "提示",
+               box::kIconWarning);
         return kRiskExpired;
     }
     if (today >= warningDate) {
-        TAppForm::ShowMessageBox(
-            RiskLevelMessage(form, riskLevel, endDate, "该客户风险等级即将到期", clientId), "提示",
-            box::kIconWarning);
+        MsgBox(RiskLevelMessage(session, riskLevel, endDate, "该客户风险等级即将到期", clientId), "提示",
+               box::kIconWarning);
         return kRiskExpiresSoon;
     }
     return kRiskNothingToReport;
 }
 
-void ShowConfirmationMessage(TBusiForm& form, const QString& clientId, int seconds)
+void ShowConfirmationMessage(QWidget* form, const QString& clientId, int seconds)
 {
     TConfirmationMessage* confirmation = HostConfirmationMessage();
     if (!confirmation || !confirmation->Available())
         return;
-    confirmation->Attach(&form);
+    confirmation->Attach(form);
     confirmation->Prepare();
-    confirmation->Show(&form, clientId, seconds);
+    confirmation->Show(form, clientId, seconds);
 }

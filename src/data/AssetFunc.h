@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TBusiForm;
+class QWidget;
 class TCounterSession;
 
 /// What CheckRiskLevelExpiry found; it has shown the operator all but kRiskNothingToReport.
@@ -18,8 +18,9 @@ void GetSysnodeVersion(TCounterSession& session, int branchNo, char assetProp, Q
 
 /// Tells the operator when the client's risk rating is missing, expired or about to expire. The counter says
 /// how many months before its end date a rating counts as about to expire.
-int CheckRiskLevelExpiry(TBusiForm& form, char paperType, char organFlag, int riskLevel, int endDate,
+int CheckRiskLevelExpiry(TCounterSession& session, char paperType, char organFlag, int riskLevel, int endDate,
                          const QString& clientId);
 
-/// Has the client confirm on the host's confirmation screen, when the host has one.
-void ShowConfirmationMessage(TBusiForm& form, const QString& clientId, int seconds);
+/// Has the client confirm on the host's confirmation screen, when the host has one, for the form that works
+/// for the client.
+void ShowConfirmationMessage(QWidget* form, const QString& clientId, int seconds);

@@ -3,7 +3,8 @@
 #include "data/AssetFunc.h"
 #include "data/uLongInfo.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/ClientContext.h"
+#include "host/CounterSession.h"
 
 namespace {
 
@@ -164,38 +165,40 @@ char CharConfigOr(TSysConfigList& config, int configNo, int branchNo, char fallb
 
 } // namespace
 
-TClientInfo::TClientInfo(TBusiForm& owner) : form_(owner), config_(owner.Session()) {}
+TClientInfo::TClientInfo(TCounterSession& session, TClientContext& client)
+    : session_(session), client_(client), config_(session)
+{}
 
 bool TClientInfo::LoadClientInfo(const QString& fundAccount, const QString& clientId, bool showError,
                                  bool checkLongInfo, bool followUp)
 {
-    const TRCommonInfo info = form_.GetCommonInfo();
+    const TRCommonInfo info = session_.CommonInfo();
     QString version;
-    GetSysnodeVersion(form_.Session(), info.BranchNo, ' ', version);
+    GetSysnodeVersion(session_, info.BranchNo, ' ', version);
     const bool newerCounter = version == kNewerCounter;
 
-    Request request(form_, newerCounter ? 160208 : 143011, header::kClientQuery);
+    Request request(session_, newerCounter ? 160208 : 143011, header::kClientQuery);
     request.Str("fund_account", 18, fundAccount)
         .Str("client_id", 18, clientId)
         .Int("branch_no", newerCounter ? info.BranchNo : info.ClientBranchNo);
     // An answer without a row names no client either.
-    if (request.Send({.showError = showError}) != 0 || form_.Answer().IsEmpty()) {
-        form_.SetClientId("");
+    if (request.Send({.showError = showError}) != 0 || session_.Answer().IsEmpty()) {
+        client_.SetClientId("");
         return false;
     }
     TClientRecord& record = *this;
     if (newerCounter)
-        ReadInto(record, form_.Answer().First(), kNewerClientFields);
+        ReadInto(record, session_.Answer().First(), kNewerClientFields);
     else
-        ReadInto(record, form_.Answer().First(), kClientFields);
+        ReadInto(record, session_.Answer().First(), kClientFields);
 
     const bool statusFCountsAsNormal = CharConfigOr(config_, kStatusFCountsAsNormal, branch_no, '0') == '1';
     effective_status = client_status == 'F' && statusFCountsAsNormal ? kNormal : client_status;
 
-    form_.SetClientBranch(branch_no);
-    form_.SetClientId(client_id);
+    client_.SetClientBranch(branch_no);
+    client_.SetClientId(client_id);
 
-    const bool result = !checkLongInfo || CheckClientLongInfo(form_, client_id);
+    const bool result = !checkLongInfo || CheckClientLongInfo(session_, client_id);
     if (followUp && !IsBlank(client_id))
         FollowUp(newerCounter);
     return result;
@@ -206,8 +209,8 @@ void TClientInfo::FollowUp(bool newerCounter)
 {
     const bool riskCheck = CharConfigOr(config_, kRiskLevelExpiryCheck, 0, '0') != '0';
     if (riskCheck && effective_status != kCancelled && !newerCounter)
-        CheckRiskLevelExpiry(form_, '1', organ_flag, corp_risk_level, corp_end_date, client_id);
-    ShowConfirmationMessage(form_, client_id, kConfirmationSeconds);
+        CheckRiskLevelExpiry(session_, '1', organ_flag, corp_risk_level, corp_end_date, client_id);
+    ShowConfirmationMessage(client_.Window(), client_id, kConfirmationSeconds);
 }
 
 bool TClientInfo::LoadOrganInfo(const QString& fundAccount, const QString& clientId, bool showError)
@@ -215,15 +218,15 @@ bool TClientInfo::LoadOrganInfo(const QString& fundAccount, const QString& clien
     if (organ_flag == '0')
         return false;
 
-    Request request(form_, 143022, header::kClientQuery);
+    Request request(session_, 143022, header::kClientQuery);
     request.Char("audit_action", '0')
         .Str("fund_account", 18, fundAccount)
         .Str("client_id", 18, clientId)
         .Int("branch_no", 0);
-    if (request.Send({.showError = showError}) != 0 || form_.Answer().IsEmpty())
+    if (request.Send({.showError = showError}) != 0 || session_.Answer().IsEmpty())
         return false;
 
-    const Row row = form_.Answer().First();
+    const Row row = session_.Answer().First();
     TOrganInfo organ = organ_;
     ReadInto(organ, row, kOrganFields);
     if (!std::ranges::all_of(kOptionalOrganGroup, [&](const char* name) { return row.Has(name); })) {

@@ -2,7 +2,8 @@
 
 #include "data/ClsSysConfig.h"
 
-class TBusiForm;
+class TClientContext;
+class TCounterSession;
 
 /// An institution client's details, each field named as the counter names it. Dates are YYYYMMDD.
 struct TOrganInfo {
@@ -171,10 +172,10 @@ struct TClientRecord {
     QString country_residency;
 };
 
-/// Loads a client for a business form and makes it the form's current client.
+/// Loads a client and makes it the current client.
 class TClientInfo : public TClientRecord {
 public:
-    explicit TClientInfo(TBusiForm& owner);
+    TClientInfo(TCounterSession& session, TClientContext& client);
 
     /// The counter finds the client by the fund account when the client id is empty. `checkLongInfo` makes
     /// the long-term information check decide the result; `followUp` runs the risk rating check and the
@@ -193,7 +194,8 @@ public:
 private:
     void FollowUp(bool newerCounter);
 
-    TBusiForm& form_;
+    TCounterSession& session_;
+    TClientContext& client_;
     TOrganInfo organ_;
     TSysConfigList config_;
 };

@@ -2,7 +2,8 @@
 
 #include "controls/IDEdit.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/ClientContext.h"
+#include "host/CounterSession.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 
@@ -84,7 +85,9 @@ int DigitOrZero(QStringView text, qsizetype index)
 
 } // namespace
 
-TFund::TFund(TBusiForm& owner) : form_(owner), config_(owner.Session()) {}
+TFund::TFund(TCounterSession& session, TClientContext& client)
+    : session_(session), client_(client), config_(session)
+{}
 
 bool TFund::QueryByInput(char way, const QString& exchange, const QString& bankNo, const QString& content,
                          bool showError)
@@ -94,7 +97,7 @@ bool TFund::QueryByInput(char way, const QString& exchange, const QString& bankN
     if (way == '5' && IsFuturesExchange(exchange))
         way = 'A';
 
-    Request request(form_, 144029, kLookupHeader);
+    Request request(session_, 144029, kLookupHeader);
     request.Set("op_password", kNoValue)
         .Int("action_in", kNoValue)
         .Char("input_content", way)
@@ -102,16 +105,16 @@ bool TFund::QueryByInput(char way, const QString& exchange, const QString& bankN
         .Str("bank_no", 4, way == '4' ? bankNo : "0")
         .Str("content_type", 6, ContentType(way, exchange))
         .Str("account_content", 255, normalised)
-        .Int("branch_no", form_.GetCommonInfo().BranchNo);
+        .Int("branch_no", session_.CommonInfo().BranchNo);
     // An answer without a row names no account either.
-    if (request.Send({.showError = showError}) != 0 || form_.Answer().IsEmpty()) {
+    if (request.Send({.showError = showError}) != 0 || session_.Answer().IsEmpty()) {
         ClearClient();
         return false;
     }
 
     // An answer that cannot be read must not leave the previous client current.
     auto unreadable = qScopeGuard([this] { ClearClient(); });
-    const Row row = form_.Answer().First();
+    const Row row = session_.Answer().First();
     TFundAccountInfo info = info_;
     ReadInto(info, row, kLookupFields);
     const QString fundAccount = row.Text("fund_account");
@@ -123,38 +126,38 @@ bool TFund::QueryByInput(char way, const QString& exchange, const QString& bankN
     info_ = info;
     fundAccount_ = fundAccount;
     sysnodeVersion_ = sysnodeVersion;
-    form_.SetClientAssetProp(info_.asset_prop);
-    form_.SetClientBranch(info_.branch_no);
-    form_.SetClientSysNode(sysNode);
-    form_.SetFundAccount(fundAccount_);
-    form_.SetClientId(info_.client_id);
-    form_.SetClientPropertyLevel(DigitOrZero(infoStr, 0));
+    client_.SetClientAssetProp(info_.asset_prop);
+    client_.SetClientBranch(info_.branch_no);
+    client_.SetClientSysNode(sysNode);
+    client_.SetFundAccount(fundAccount_);
+    client_.SetClientId(info_.client_id);
+    client_.SetClientPropertyLevel(DigitOrZero(infoStr, 0));
 
-    if (DigitOrZero(infoStr, 1) > 0 && form_.PopupMsg())
+    if (DigitOrZero(infoStr, 1) > 0 && session_.FindService<IPopupMsg>())
         ShowNotices();
     return true;
 }
 
 void TFund::ClearClient()
 {
-    form_.SetFundAccount("");
-    form_.SetClientBranch(0);
-    form_.SetClientId("");
-    form_.SetClientPropertyLevel(0);
-    form_.SetClientAssetProp('0');
+    client_.SetFundAccount("");
+    client_.SetClientBranch(0);
+    client_.SetClientId("");
+    client_.SetClientPropertyLevel(0);
+    client_.SetClientAssetProp('0');
 }
 
 void TFund::ShowNotices()
 {
-    const QString clientId = form_.GetCommonInfo().ClientId;
-    Request request(form_, 143033);
+    const QString clientId = session_.CommonInfo().ClientId;
+    Request request(session_, 143033);
     request.Str("client_id", 18, clientId).Int("action_in", 1);
     if (request.Send({.showError = false}) != 0)
         return;
 
-    const TDictionaryService dictionary = form_.GetDictionary();
+    const TDictionaryService dictionary = session_.GetDictionary();
     QString notices;
-    for (const Row& row : form_.Answer()) {
+    for (const Row& row : session_.Answer()) {
         QString note = row.Text("message_notes");
         if (IsBlank(note)) {
             const char criterion = row.Char("criterion_prop");
@@ -163,37 +166,37 @@ void TFund::ShowNotices()
         notices += note + '\r';
     }
     if (!IsBlank(notices))
-        form_.PopupMsg()->ShowNotice("客户公告信息", "客户" + clientId, notices);
+        session_.FindService<IPopupMsg>()->ShowNotice("客户公告信息", "客户" + clientId, notices);
 }
 
 bool TFund::LoadFundAccount(const QString& fundAccount, bool showError)
 {
-    Request request(form_, 144032, kDetailsHeader);
+    Request request(session_, 144032, kDetailsHeader);
     request.Str("fund_account", 18, fundAccount);
-    if (request.Send({.showError = showError}) != 0 || form_.Answer().IsEmpty())
+    if (request.Send({.showError = showError}) != 0 || session_.Answer().IsEmpty())
         return false;
-    ReadInto(info_, form_.Answer().First(), kDetailsFields);
+    ReadInto(info_, session_.Answer().First(), kDetailsFields);
     return true;
 }
 
 bool TFund::FillSubAccounts(TZq08IDEdit& edit, const QString& clientId)
 {
-    Request request(form_, 143014, header::kShort);
+    Request request(session_, 143014, header::kShort);
     request.Int("branch_no", 0).Char("audit_action", '0').Str("client_id", 18, clientId);
     request.Pack();
 
     // This exchange has its own short waits and shows no wait of its own, so it goes beside the send path;
-    // its address is set in full rather than left from the form's last request.
-    const TRCommonInfo info = form_.GetCommonInfo();
-    TBiz2Packer& packer = form_.GetBiz2Packer();
-    TK7CommDataPacker& channel = form_.GetPacker();
+    // its address is set in full rather than left from the session's last request.
+    const TRCommonInfo info = session_.CommonInfo();
+    TBiz2Packer& packer = session_.GetBiz2Packer();
+    TK7CommDataPacker& channel = session_.GetPacker();
     channel.SetBranchNo(info.BranchNo);
     channel.SetFunctionNo(143014);
     channel.SetSysNode(info.SysID);
     channel.SetTimeout(kSubAccountSendTimeout);
     channel.SetBody(packer.GetBuffer(), packer.GetBufferLength());
 
-    IK7Comm& comm = form_.GetComm();
+    IK7Comm& comm = session_.GetComm();
     const int handle =
         comm.Send(channel.GetPackedBuffer(), channel.GetPackedLength(), kSubAccountSendTimeout);
     if (handle < 1)
@@ -204,22 +207,21 @@ bool TFund::FillSubAccounts(TZq08IDEdit& edit, const QString& clientId)
         return false;
 
     // A message that does not open holds no answer of this request, whatever the reader held before.
-    TK7CommDataUnpacker& message = form_.GetUnpacker();
-    TBiz2Unpacker& reader = form_.GetBiz2Unpacker();
+    TK7CommDataUnpacker& message = session_.GetUnpacker();
+    TBiz2Unpacker& reader = session_.GetBiz2Unpacker();
     if (!message.Open(buffer, length) || !reader.Open(message.GetBodyBuffer(), message.GetBodyLength()))
         return false;
 
     const AnswerRows answer(&reader);
     if (message.GetReturnCode() != 0) {
         const Row error = answer.First();
-        TAppForm::ShowMessageBox("错  误  号:" + error.Text("error_no") + "\n\r" +
-                                     "错误路径:" + error.Text("error_pathinfo") + "\n\r" +
-                                     "错误信息:" + error.Text("error_info"),
-                                 "警告", box::kIconWarning);
+        MsgBox("错  误  号:" + error.Text("error_no") + "\n\r" + "错误路径:" + error.Text("error_pathinfo") +
+                   "\n\r" + "错误信息:" + error.Text("error_info"),
+               "警告", box::kIconWarning);
         return false;
     }
     if (answer.IsEmpty()) {
-        TAppForm::ShowMessageBox("该客户号无对应资产账户！", "警告", box::kIconWarning);
+        MsgBox("该客户号无对应资产账户！", "警告", box::kIconWarning);
         return false;
     }
 

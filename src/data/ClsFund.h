@@ -2,7 +2,8 @@
 
 #include "data/ClsSysConfig.h"
 
-class TBusiForm;
+class TClientContext;
+class TCounterSession;
 class TZq08IDEdit;
 
 /// The details of one fund account. Characters are 0 where the counter sent nothing.
@@ -35,13 +36,13 @@ struct TFundAccountInfo {
     QString cost_center;
 };
 
-/// Finds the client and fund account that the operator named, makes them the form's current client, and
-/// loads the account's details.
+/// Finds the client and fund account that the operator named, makes them the current client, and loads the
+/// account's details.
 class TFund {
 public:
-    explicit TFund(TBusiForm& owner);
+    TFund(TCounterSession& session, TClientContext& client);
 
-    /// What the operator typed, in the ID edit's input way and exchange. On failure the form's client is
+    /// What the operator typed, in the ID edit's input way and exchange. On failure the current client is
     /// cleared, and what this object holds stays as it was.
     bool QueryByInput(char way, const QString& exchange, const QString& bankNo, const QString& content,
                       bool showError);
@@ -60,7 +61,8 @@ private:
     void ClearClient();
     void ShowNotices();
 
-    TBusiForm& form_;
+    TCounterSession& session_;
+    TClientContext& client_;
     TSysConfigList config_;
     QString fundAccount_;
     QString sysnodeVersion_;

@@ -2,7 +2,6 @@
 
 #include "controls/ComboBox.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
 #include "host/CounterSession.h"
 
 namespace {
@@ -74,12 +73,12 @@ void TProdArgList::FillStrings(TZq08ComboBox& items) const
 void TProdCodeList::Load(char prodType, const QString& taNo)
 {
     Clear();
-    Request request(form_, kProdCodeQuery, header::kStandard);
+    Request request(session_, kProdCodeQuery, header::kStandard);
     request.Str("prodta_no", 24, taNo).Char("prod_type", prodType).Str("prod_code", 32, " ");
     if (request.SendWithAudit({.showError = true, .timeout = kProdCodeTimeout}) != 0)
         return;
 
-    for (const Row& row : form_.Answer())
+    for (const Row& row : session_.Answer())
         Add(ReadRecord(row, kProdCodeFields));
 }
 

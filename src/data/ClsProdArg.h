@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class TBusiForm;
 class TCounterSession;
 class TZq08ComboBox;
 
@@ -54,7 +53,7 @@ private:
 /// The products of a TA, or of all TAs, 161103, in the counter's order.
 class TProdCodeList : public TMyList<TProdCode> {
 public:
-    explicit TProdCodeList(TBusiForm& form) : form_(form) {}
+    explicit TProdCodeList(TCounterSession& session) : session_(session) {}
 
     /// ' ' and ' ' load every product. A failed request leaves the list empty.
     void Load(char prodType, const QString& taNo);
@@ -66,5 +65,5 @@ public:
     void FillStrings(TZq08ComboBox& items) const;
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
 };

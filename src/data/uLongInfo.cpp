@@ -2,7 +2,7 @@
 
 #include "data/ClsSysConfig.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "platform/Guard.h"
 #include "platform/ModuleObjects.h"
 
@@ -77,13 +77,13 @@ bool TClientLongInfo::Load()
     return true;
 }
 
-bool CheckClientLongInfo(TBusiForm& form, const QString& clientId)
+bool CheckClientLongInfo(TCounterSession& session, const QString& clientId)
 {
-    const int menuId = form.GetCommonInfo().MenuID;
+    const int menuId = session.CommonInfo().MenuID;
     if (menuId == kMenuWithoutClientChecks || IsBlank(clientId))
         return true;
 
-    TSysConfigList config(form.Session(), TSysConfigList::CompanyTypeField::Omitted);
+    TSysConfigList config(session, TSysConfigList::CompanyTypeField::Omitted);
     char& mode = ModuleObject<LongInfoCheckMode>().mode;
     if (mode == '\0' && !config.GetCharConfig(kCheckMode, mode))
         mode = '0';
@@ -93,7 +93,7 @@ bool CheckClientLongInfo(TBusiForm& form, const QString& clientId)
 
     if (mode == '0' && IsBlank(required))
         return true;
-    TClientLongInfo longInfo(form.Session());
+    TClientLongInfo longInfo(session);
     longInfo.info.client_id = clientId;
     // A client whose information cannot be read is not held up by it.
     if (!longInfo.Load())
@@ -105,12 +105,12 @@ bool CheckClientLongInfo(TBusiForm& form, const QString& clientId)
 
     const bool inFormalityMenu = std::ranges::find(kFormalityMenus, menuId) != std::end(kFormalityMenus);
     const bool goOn = inFormalityMenu || !Matches(refusing, pending);
-    TfrmLongInfo(form, longInfo.info, mode, listed).ShowModal();
+    TfrmLongInfo(session, longInfo.info, mode, listed).ShowModal();
     return goOn;
 }
 
-TfrmLongInfo::TfrmLongInfo(TBusiForm& form, const TLongInfo& info, char mode, const QString& listed)
-    : TDialog("uLongInfo", nullptr), form_(form), info_(info), mode_(mode), listed_(listed)
+TfrmLongInfo::TfrmLongInfo(TCounterSession& session, const TLongInfo& info, char mode, const QString& listed)
+    : TDialog("uLongInfo", nullptr), session_(session), info_(info), mode_(mode), listed_(listed)
 {
     Connect(hbtCancel, &TZq08Button::Clicked, this, &QDialog::reject);
 }
@@ -138,7 +138,7 @@ void TfrmLongInfo::FillInfo()
     if (info_.client_id.isEmpty())
         return;
 
-    const TDictionaryService dictionary = form_.GetDictionary();
+    const TDictionaryService dictionary = session_.GetDictionary();
     hedclient_id->setText(info_.client_id);
     lblCustName->setText(info_.client_name);
     lblClientGender->setText(dictionary.GetCaption("client_gender", info_.client_gender));

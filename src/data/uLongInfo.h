@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-class TBusiForm;
 class TCounterSession;
 
 /// The long-term information that the counter keeps of a client.
@@ -41,13 +40,13 @@ private:
 
 /// Shows the client's pending formalities of the kinds that the branch configured, and refuses the business
 /// for some of them. True when business for the client may go on, also when the counter could not be asked.
-bool CheckClientLongInfo(TBusiForm& form, const QString& clientId);
+bool CheckClientLongInfo(TCounterSession& session, const QString& clientId);
 
 /// The client's long-term information with the formalities still to complete.
 class TfrmLongInfo : public TDialog {
 public:
     /// Only the formalities in `listed` are shown in mode '1'; every one in the other modes.
-    TfrmLongInfo(TBusiForm& form, const TLongInfo& info, char mode, const QString& listed);
+    TfrmLongInfo(TCounterSession& session, const TLongInfo& info, char mode, const QString& listed);
 
 protected:
     void FormShow() override;
@@ -71,7 +70,7 @@ private:
     QListWidget* const lstAccountData = Component("lstAccountData");
     TZq08Button* const hbtCancel = Component("hbtCancel");
 
-    TBusiForm& form_;
+    TCounterSession& session_;
     const TLongInfo& info_;
     const char mode_;
     const QString listed_;

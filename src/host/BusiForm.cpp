@@ -1,14 +1,11 @@
 #include "host/BusiForm.h"
 
 #include "formats/Errors.h"
-#include "formats/Paths.h"
+#include "host/UFaceAudit.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 
 #include <QCoreApplication>
-#include <QFile>
-
-#include <dlfcn.h>
 
 TBusiForm::~TBusiForm()
 {
@@ -18,9 +15,8 @@ TBusiForm::~TBusiForm()
 void TBusiForm::InitForm()
 {
     TAppForm::InitForm();
-    popupMsg_ = FindService<IPopupMsg>();
-    auditionList_ = FindService<IAuditionList>();
-    if (!auditionList_ || auditionList_->Count() <= 0) {
+    auto* auditionList = FindService<IAuditionList>();
+    if (!auditionList || auditionList->Count() <= 0) {
         const QString reason = "FunctionList*.xml文件缺少或已经损坏,不允许执行业务模块";
         ShowMessageBox(reason, "警告!", box::kIconInformation);
         CloseForm();
@@ -28,10 +24,9 @@ void TBusiForm::InitForm()
     }
 
     InitBusiFields();
-    moduleName_ = GetModuleName();
     RegisterHotKeys();
     setupInfo_ = GetCommonInfo();
-    clientPropertyLevel_ = 0;
+    client_.SetClientPropertyLevel(0);
 }
 
 void TBusiForm::CloseForm()
@@ -53,9 +48,7 @@ void TBusiForm::ProcessOneMessage(QWidget* window)
         ProcessMessages();
 }
 
-QString GetModuleName()
+bool TBusiForm::AskSupervisor(const QString& supervisorCode, int processId)
 {
-    Dl_info module{};
-    dladdr(reinterpret_cast<void*>(&GetModuleName), &module);
-    return ExtractFileName(QFile::decodeName(module.dli_fname));
+    return TfrmFaceAudit(*this, supervisorCode, processId).ShowModal();
 }

@@ -1,19 +1,16 @@
 #pragma once
 
 #include "host/AppForm.h"
+#include "host/BusiFormReview.h"
+#include "host/ClientContext.h"
 #include "host/CounterSession.h"
 
-class TZq08IDEdit;
-class TZq08IDRZEdit;
-
-constexpr int kReviewPending = 120182; ///< accepted, but a further review level must still approve
-constexpr int kFaceReviewNeeded = 120183;
-
-/// The parent of every business form: the counter session that it owns and hands to its data objects, the
-/// counter review (BusiFormReview.cpp), and the current client with the hot keys (BusiFormClient.cpp).
+/// The parent of every business form: the counter session that it owns and hands to its data objects, with
+/// the counter review whose supervisor this form asks in its dialog, and the current client that it hands to
+/// the objects that load one, with the hot keys (BusiFormClient.cpp).
 ///
 /// A form runs one request at a time. Whatever tries to start another during the wait is aborted silently.
-class TBusiForm : public TAppForm, public IReviewGate {
+class TBusiForm : public TAppForm, private ISupervisorPrompt {
 public:
     ~TBusiForm() override;
 
@@ -21,6 +18,7 @@ public:
     virtual void CloseForm();
 
     TCounterSession& Session() { return session_; }
+    TClientContext& ClientContext() { return client_; }
 
     // The session's, for the form's own requests.
 
@@ -38,7 +36,6 @@ public:
         return session_.GetFieldValue(name, kind);
     }
 
-    TBiz2Packer& BeginRequest() { return session_.BeginRequest(); }
     Request PackCommonHeader(int functionNo) { return session_.PackCommonHeader(functionNo); }
     int CallFunction(int functionNo, const SendOptions& options)
     {
@@ -52,32 +49,32 @@ public:
     const QString& ChannelFailure() const { return session_.ChannelFailure(); }
     void ShowErrorInfo() { session_.ShowErrorInfo(); }
 
-    // The counter review.
+    // The session's counter review.
 
-    /// 0 when the function may be sent now; otherwise the review's last answer.
-    int CheckAudit(int functionNo, bool showError, bool showLevelMsg);
-    /// Passes what stands in the request builder through the review, then sends it as it was built.
-    int CallFunctionWithAudit(int functionNo, const AuditOptions& options) override;
-    bool NeedsClientEvaluation(int functionNo) const;
-    /// The last function through the review that the client is to rate, or -1. Each is given only once.
-    int TakePendingRatingFunction() { return std::exchange(pendingRatingFunction_, -1); }
-    const QString& ModuleName() const { return moduleName_; }
+    int CheckAudit(int functionNo, bool showError, bool showLevelMsg)
+    {
+        return session_.Review().CheckAudit(functionNo, showError, showLevelMsg);
+    }
+    int CallFunctionWithAudit(int functionNo, const AuditOptions& options)
+    {
+        return session_.CallFunctionWithAudit(functionNo, options);
+    }
+    bool NeedsClientEvaluation(int functionNo) { return session_.Review().NeedsClientEvaluation(functionNo); }
+    int TakePendingRatingFunction() { return session_.Review().TakePendingRatingFunction(); }
 
     // The current client.
 
-    void SetClientBranch(int branchNo);
-    void SetClientId(const QString& clientId) { LiveCommonInfo().ClientId = clientId; }
-    void SetClientSysNode(int sysNode) { LiveCommonInfo().ClientSysNode = sysNode; }
-    void SetFundAccount(const QString& fundAccount) { LiveCommonInfo().FundAccount = fundAccount; }
-    void SetClientPropertyLevel(int level) { clientPropertyLevel_ = level; }
-    void SetClientAssetProp(char assetProp) { LiveCommonInfo().ClientAssetProp = assetProp; }
+    void SetClientBranch(int branchNo) { client_.SetClientBranch(branchNo); }
+    void SetClientId(const QString& clientId) { client_.SetClientId(clientId); }
+    void SetClientSysNode(int sysNode) { client_.SetClientSysNode(sysNode); }
+    void SetFundAccount(const QString& fundAccount) { client_.SetFundAccount(fundAccount); }
+    void SetClientPropertyLevel(int level) { client_.SetClientPropertyLevel(level); }
+    void SetClientAssetProp(char assetProp) { client_.SetClientAssetProp(assetProp); }
 
     /// The operator context as it was at set-up, before any client.
     const TRCommonInfo& SetupCommonInfo() const { return setupInfo_; }
     void SetCommonInfo(const TRCommonInfo& info) { CopyCommonInfo(LiveCommonInfo(), info); }
 
-    /// Null when the host shows no notices.
-    IPopupMsg* PopupMsg() const { return popupMsg_; }
     void ApplyUIManageTo(QWidget* form);
     static bool HasIDInput(const QWidget* owner);
 
@@ -88,36 +85,17 @@ protected:
     void HostHotKey(int id) override;
 
 private:
-    int AskReview(bool showError);
-    bool AskSupervisor();
-    int SubmitBackOfficeReview(int functionNo, bool faceReviewed, bool showError, bool showLevelMsg);
-    int SendAuditRequest(char auditCheck);
-    int SendAllFields(int functionNo);
-    void PackFields(const QString& except);
-    int TakeParametersFrom(const TBiz2Unpacker& built);
-    void Rebuild(const TBiz2Unpacker& built);
+    /// In the dialog 临柜复核.
+    bool AskSupervisor(const QString& supervisorCode, int processId) override;
 
     void RegisterHotKeys();
     void ReleaseHotKeys();
     void ShowDeputyInfo();
     void ShowClientFile();
     void OpenClientLayout();
-    bool HasCurrentClient() const;
 
     TCounterSession session_{HostServices(), LiveCommonInfo(), this};
+    TClientContext client_{HostServices(), LiveCommonInfo(), this};
     TRCommonInfo setupInfo_;
-    QString moduleName_;
-    IPopupMsg* popupMsg_ = nullptr;
-    IAuditionList* auditionList_ = nullptr;
-    int pendingRatingFunction_ = -1;
-    int clientPropertyLevel_ = 0;
     bool closing_ = false;
 };
-
-/// The module's own file name, without its folder.
-QString GetModuleName();
-
-// The first of each kind below `owner`, or null.
-TZq08IDEdit* FindIDEdit(const QWidget* owner);
-TZq08IDRZEdit* FindIDRZEdit(const QWidget* owner);
-QWidget* FindChildFormOf(const QWidget* form);

@@ -7,9 +7,6 @@
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 
-#include <QApplication>
-#include <QMainWindow>
-
 #include <algorithm>
 
 namespace {
@@ -20,16 +17,6 @@ constexpr int kClientFileKeyId = 1001;
 constexpr int kClientLayoutKeyId = 1002;
 
 constexpr int kClientLayout = 4200;
-
-/// Where the operator is looking for an ID edit.
-const QWidget* HintTarget(const QWidget* form)
-{
-    const QWidget* active = QApplication::activeWindow();
-    if (active && !qobject_cast<const QMainWindow*>(active))
-        return active;
-    const QWidget* child = FindChildFormOf(form);
-    return child ? child : form;
-}
 
 std::unique_ptr<TClientBlock> MakeClientBlock(char kind, const QString& text)
 {
@@ -72,24 +59,6 @@ void TBusiForm::HostHotKey(int id)
         OpenClientLayout();
 }
 
-void TBusiForm::SetClientBranch(int branchNo)
-{
-    constexpr int kHintMilliseconds = 6000;
-    LiveCommonInfo().ClientBranchNo = branchNo;
-
-    QString hint = "当前客户所在的网点:" + QString::number(branchNo);
-    if (const TBranchListService branches = GetBranchList(); branches.Host())
-        hint += '(' + branches.GetBranchName(branchNo) + ')';
-
-    const QWidget* target = HintTarget(this);
-    for (TZq08IDEdit* edit : std::initializer_list<TZq08IDEdit*>{FindIDEdit(target), FindIDRZEdit(target)}) {
-        if (edit) {
-            edit->SetHint(hint);
-            PostMessage(edit, RegisterWindowMessage(TZq08IDEdit::kShowHintMessage), -1, kHintMilliseconds);
-        }
-    }
-}
-
 void TBusiForm::ApplyUIManageTo(QWidget* form)
 {
     if (auto* uiManage = FindService<IUIManage>())
@@ -103,15 +72,9 @@ bool TBusiForm::HasIDInput(const QWidget* owner)
                        [](TZq08IDEdit* edit) { return !edit->text().isEmpty() || edit->Validate(); });
 }
 
-bool TBusiForm::HasCurrentClient() const
-{
-    const TRCommonInfo info = GetCommonInfo();
-    return !IsBlank(info.FundAccount) || !IsBlank(info.ClientId);
-}
-
 void TBusiForm::ShowDeputyInfo()
 {
-    if (clientPropertyLevel_ <= 0 || !HasCurrentClient() || !HasIDInput(this))
+    if (client_.PropertyLevel() <= 0 || !client_.HasClient() || !HasIDInput(this))
         return;
     TfrmClientProperty dialog(*this, TfrmClientProperty::Mode::Deputies);
     ApplyUIManageTo(&dialog);
@@ -120,13 +83,13 @@ void TBusiForm::ShowDeputyInfo()
 
 void TBusiForm::ShowClientFile()
 {
-    if (HasCurrentClient() && HasIDInput(this))
+    if (client_.HasClient() && HasIDInput(this))
         TfrmClientProperty(*this, TfrmClientProperty::Mode::ClientFile).ShowModal();
 }
 
 void TBusiForm::OpenClientLayout()
 {
-    if (!HasCurrentClient())
+    if (!client_.HasClient())
         return;
     const TRCommonInfo info = GetCommonInfo();
     auto block = IsBlank(info.FundAccount) ? MakeClientBlock(TClientBlock::kClientId, info.ClientId)
@@ -136,27 +99,4 @@ void TBusiForm::OpenClientLayout()
     OpenBizLayoutFormByID(kClientLayout, &layout);
     if (IBusinessForm* receiver = layout ? layout->GetBusinessForm(0) : nullptr)
         PostMessage(receiver->GetForm(), message::kClientBlock, reinterpret_cast<qintptr>(block.release()));
-}
-
-TZq08IDEdit* FindIDEdit(const QWidget* owner)
-{
-    for (TZq08IDEdit* edit : owner->findChildren<TZq08IDEdit*>()) {
-        if (!qobject_cast<TZq08IDRZEdit*>(edit))
-            return edit;
-    }
-    return nullptr;
-}
-
-TZq08IDRZEdit* FindIDRZEdit(const QWidget* owner)
-{
-    return owner->findChild<TZq08IDRZEdit*>();
-}
-
-QWidget* FindChildFormOf(const QWidget* form)
-{
-    for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && FormOf(child) == child)
-            return child;
-    }
-    return nullptr;
 }

@@ -1,11 +1,14 @@
-#include "host/BusiForm.h"
+#include "host/BusiFormReview.h"
 
 #include "formats/Gbk.h"
+#include "formats/Paths.h"
 #include "formats/Text.h"
 #include "host/Tools.h"
-#include "host/UFaceAudit.h"
 #include "platform/Boxes.h"
 
+#include <QFile>
+
+#include <dlfcn.h>
 #include <optional>
 
 namespace {
@@ -84,20 +87,32 @@ int MissingReviewLevel(const QString& errorInfo)
 
 } // namespace
 
-int TBusiForm::CheckAudit(int functionNo, bool showError, bool showLevelMsg)
+QString GetModuleName()
+{
+    Dl_info module{};
+    dladdr(reinterpret_cast<void*>(&GetModuleName), &module);
+    return ExtractFileName(QFile::decodeName(module.dli_fname));
+}
+
+TCounterReview::TCounterReview(TCounterSession& session, ISupervisorPrompt* supervisor)
+    : session_(session), supervisor_(supervisor), moduleName_(GetModuleName())
+{}
+
+int TCounterReview::CheckAudit(int functionNo, bool showError, bool showLevelMsg)
 {
     session_.RequireIdle();
     if (NeedsClientEvaluation(functionNo))
         pendingRatingFunction_ = functionNo;
-    if (!auditionList_ || !auditionList_->NeedsReview(functionNo))
+    auto* auditionList = session_.FindService<IAuditionList>();
+    if (!auditionList || !auditionList->NeedsReview(functionNo))
         return 0;
 
-    bool faceReviewed = GetFieldValue("audit_action", 'S').toString().startsWith(kFaceReviewed);
-    SetFieldValue("function_id", functionNo);
+    bool faceReviewed = session_.GetFieldValue("audit_action", 'S').toString().startsWith(kFaceReviewed);
+    session_.SetFieldValue("function_id", functionNo);
     int result = AskReview(showError);
     if (result == kFaceReviewNeeded && AskSupervisor()) {
         faceReviewed = true;
-        SetFieldValue("audit_action", kFaceReviewed);
+        session_.SetFieldValue("audit_action", kFaceReviewed);
         result = AskReview(showError);
     }
     if (result == kReviewPending)
@@ -105,51 +120,52 @@ int TBusiForm::CheckAudit(int functionNo, bool showError, bool showLevelMsg)
     return result;
 }
 
-int TBusiForm::AskReview(bool showError)
+int TCounterReview::AskReview(bool showError)
 {
     const int result = SendAuditRequest(kAskOnly);
     if (showError && result != 0 && result != kFaceReviewNeeded && result != kReviewPending)
-        ShowErrorInfo();
+        session_.ShowErrorInfo();
     return result;
 }
 
-bool TBusiForm::AskSupervisor()
+bool TCounterReview::AskSupervisor()
 {
-    const Row answer = Answer().First();
+    const Row answer = session_.Answer().First();
     const FaceReview review = ParseFaceReview(Trim(answer.Text("error_info")));
     if (!review.processId) {
         // No supervisor can approve a review that the counter cannot find.
         answer.ShowRefusal("error_info", review.processIdText, "整数");
         return false;
     }
-    return TfrmFaceAudit(*this, review.supervisor, *review.processId).ShowModal();
+    return supervisor_ && supervisor_->AskSupervisor(review.supervisor, *review.processId);
 }
 
-int TBusiForm::SubmitBackOfficeReview(int functionNo, bool faceReviewed, bool showError, bool showLevelMsg)
+int TCounterReview::SubmitBackOfficeReview(int functionNo, bool faceReviewed, bool showError,
+                                           bool showLevelMsg)
 {
     // The back office is not to be bothered with an operation that the counter would refuse anyway.
-    SetFieldValue("audit_action", kPreCheck);
+    session_.SetFieldValue("audit_action", kPreCheck);
     if (const int refusal = SendAllFields(functionNo); refusal != 0)
         return refusal;
 
-    SetFieldValue("audit_action", faceReviewed ? kFaceReviewed : kNotReviewed);
+    session_.SetFieldValue("audit_action", faceReviewed ? kFaceReviewed : kNotReviewed);
     const int result = SendAuditRequest(kSubmit);
     if (result == kReviewPending && showLevelMsg) {
-        const int level = MissingReviewLevel(Trim(Answer().First().Text("error_info")));
-        ShowMessageBox("本操作需要第" + QString::number(level) + "级复核后才能执行！", "警告!",
-                       box::kIconInformation);
+        const int level = MissingReviewLevel(Trim(session_.Answer().First().Text("error_info")));
+        MsgBox("本操作需要第" + QString::number(level) + "级复核后才能执行！", "警告!",
+               box::kIconInformation);
     } else if (result != 0 && result != kReviewPending && showError) {
-        ShowErrorInfo();
+        session_.ShowErrorInfo();
     }
     return result;
 }
 
 /// Packs every named parameter but one as a string field.
-void TBusiForm::PackFields(const QString& except)
+void TCounterReview::PackFields(const QString& except)
 {
     constexpr int kShortValue = 256;
     constexpr int kLongValue = 2000;
-    TBiz2Packer& packer = BeginRequest();
+    TBiz2Packer& packer = session_.BeginRequest();
     for (const auto& [name, value] : session_.BusiFields()) {
         if (name != except)
             packer.AddStrField(name, GbkLength(value.toString()) < kShortValue ? kShortValue : kLongValue);
@@ -161,74 +177,77 @@ void TBusiForm::PackFields(const QString& except)
     packer.EndPack();
 }
 
-int TBusiForm::SendAuditRequest(char auditCheck)
+int TCounterReview::SendAuditRequest(char auditCheck)
 {
     PackFields("op_content");
-    const QByteArray businessData(GetBiz2Packer().GetBuffer(), GetBiz2Packer().GetBufferLength());
+    const QByteArray businessData(session_.GetBiz2Packer().GetBuffer(),
+                                  session_.GetBiz2Packer().GetBufferLength());
 
-    Request request(*this, kReviewFunction, kReviewedValues);
+    Request request(session_, kReviewFunction, kReviewedValues);
     for (const FieldDef& field : kReviewedValues)
-        request.Set(field.name, GetFieldValue(field.name, field.type == FieldDef::String ? 'S' : 'I'));
+        request.Set(field.name,
+                    session_.GetFieldValue(field.name, field.type == FieldDef::String ? 'S' : 'I'));
     request.Char("audit_check", auditCheck)
         .Str("dll_name", 32, moduleName_)
-        .Str("op_content", 2000, GetFieldValue("op_content", 'S'))
+        .Str("op_content", 2000, session_.GetFieldValue("op_content", 'S'))
         .Raw("business_data", static_cast<int>(businessData.size()), businessData)
         .Pack();
-    session_.Address({.branchNo = GetFieldValue("branch_no", 'I').toInt(), .functionNo = kReviewFunction});
-    return SendAndReceive(0, false);
+    session_.Address(
+        {.branchNo = session_.GetFieldValue("branch_no", 'I').toInt(), .functionNo = kReviewFunction});
+    return session_.SendAndReceive(0, false);
 }
 
-int TBusiForm::SendAllFields(int functionNo)
+int TCounterReview::SendAllFields(int functionNo)
 {
     PackFields({});
-    session_.Address({.branchNo = GetFieldValue("branch_no", 'I').toInt(),
+    session_.Address({.branchNo = session_.GetFieldValue("branch_no", 'I').toInt(),
                       .functionNo = functionNo,
-                      .sysNode = GetFieldValue("sysnode_id", 'I').toInt()});
-    return SendAndReceive(0, true);
+                      .sysNode = session_.GetFieldValue("sysnode_id", 'I').toInt()});
+    return session_.SendAndReceive(0, true);
 }
 
 /// Sets a named parameter from each field of the built request. Gives the request's branch, or 0.
-int TBusiForm::TakeParametersFrom(const TBiz2Unpacker& built)
+int TCounterReview::TakeParametersFrom(const TBiz2Unpacker& built)
 {
     int branchNo = 0;
     for (int i = 0; i < built.GetFieldCount(); ++i) {
         const TBiz2Field& field = built.Field(i);
-        SetFieldValue(field.GetName(), field.GetValue());
+        session_.SetFieldValue(field.GetName(), field.GetValue());
         if (field.GetName() == "branch_no")
             branchNo = field.GetValue().toInt();
     }
     return branchNo;
 }
 
-void TBusiForm::Rebuild(const TBiz2Unpacker& built)
+void TCounterReview::Rebuild(const TBiz2Unpacker& built)
 {
-    TBiz2Packer& packer = BeginRequest();
+    TBiz2Packer& packer = session_.BeginRequest();
     packer.CopyLayoutFrom(built);
     for (int i = 0; i < built.GetFieldCount(); ++i)
         packer.FieldByName(built.Field(i).GetName()).SetValue(built.Field(i).GetValue());
     packer.EndPack();
 }
 
-int TBusiForm::CallFunctionWithAudit(int functionNo, const AuditOptions& options)
+int TCounterReview::CallFunctionWithAudit(int functionNo, const AuditOptions& options)
 {
-    InitBusiFields();
-    const int sysNode = options.sysNode != 0 ? options.sysNode : GetCommonInfo().SysID;
+    session_.InitBusiFields();
+    const int sysNode = options.sysNode != 0 ? options.sysNode : session_.CommonInfo().SysID;
 
     // The review's own requests need the request builder, so a second reader keeps the caller's request.
     const Borrowed<TBiz2Unpacker> built = session_.Borrow<TBiz2Unpacker>();
-    built->Open(GetBiz2Packer().GetBuffer(), GetBiz2Packer().GetBufferLength());
+    built->Open(session_.GetBiz2Packer().GetBuffer(), session_.GetBiz2Packer().GetBufferLength());
     const int branchNo = TakeParametersFrom(*built);
-    SetFieldValue("function_id", functionNo);
-    SetFieldValue("sysnode_id", sysNode);
+    session_.SetFieldValue("function_id", functionNo);
+    session_.SetFieldValue("sysnode_id", sysNode);
     if (const int refusal = CheckAudit(functionNo, options.showError, options.showLevelMsg); refusal != 0)
         return refusal;
 
     Rebuild(*built);
     session_.Address({.branchNo = branchNo, .functionNo = functionNo, .sysNode = sysNode});
-    return SendAndReceive(options.timeout, options.showError);
+    return session_.SendAndReceive(options.timeout, options.showError);
 }
 
-bool TBusiForm::NeedsClientEvaluation(int functionNo) const
+bool TCounterReview::NeedsClientEvaluation(int functionNo) const
 {
-    return FirstChar(GetCommonInfo().Functions.GetFunctionFlags(functionNo)) == '1';
+    return FirstChar(session_.CommonInfo().Functions.GetFunctionFlags(functionNo)) == '1';
 }

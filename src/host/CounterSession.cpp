@@ -1,5 +1,7 @@
 #include "host/CounterSession.h"
 
+#include "host/BusiFormReview.h"
+
 #include "formats/Errors.h"
 #include "formats/Text.h"
 #include "platform/Boxes.h"
@@ -8,7 +10,6 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -27,8 +28,9 @@ void RaiseMissingService(const char* name)
     throw Error(QString("主程序没有提供%1").arg(name));
 }
 
-TCounterSession::TCounterSession(IServiceRegistry& services, const TRCommonInfo& context, IReviewGate* review)
-    : services_(services), context_(context), review_(review)
+TCounterSession::TCounterSession(IServiceRegistry& services, const TRCommonInfo& context,
+                                 ISupervisorPrompt* supervisor)
+    : services_(services), context_(context), review_(std::make_unique<TCounterReview>(*this, supervisor))
 {}
 
 TCounterSession::~TCounterSession() = default;
@@ -124,8 +126,6 @@ int TCounterSession::CallFunction(int functionNo, const SendOptions& options)
 
 int TCounterSession::CallFunctionWithAudit(int functionNo, const AuditOptions& options)
 {
-    if (!review_)
-        throw std::logic_error("a session without a form has no counter review");
     return review_->CallFunctionWithAudit(functionNo, options);
 }
 

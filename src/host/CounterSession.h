@@ -35,13 +35,16 @@ struct ChannelAddress {
     int sysNode = 0; ///< 0: the operator's default node
 };
 
-/// The counter review that a form puts a built request through before it sends it.
-class IReviewGate {
+class TCounterReview;
+
+/// Asks a supervisor at the counter to approve a review process, as a form does in its dialog.
+class ISupervisorPrompt {
 public:
-    virtual int CallFunctionWithAudit(int functionNo, const AuditOptions& options) = 0;
+    /// True once the counter has accepted the supervisor's approval.
+    virtual bool AskSupervisor(const QString& supervisorCode, int processId) = 0;
 
 protected:
-    ~IReviewGate() = default;
+    ~ISupervisorPrompt() = default;
 };
 
 /// A form's conversation with the counter: the request objects borrowed from the host's pool, the named
@@ -52,8 +55,9 @@ protected:
 class TCounterSession {
 public:
     /// The services and the operator context are looked at afresh on each use, and must outlive the session.
-    /// Without a review gate a request cannot pass the counter review.
-    TCounterSession(IServiceRegistry& services, const TRCommonInfo& context, IReviewGate* review = nullptr);
+    /// Without a supervisor no face review is approved.
+    TCounterSession(IServiceRegistry& services, const TRCommonInfo& context,
+                    ISupervisorPrompt* supervisor = nullptr);
     Q_DISABLE_COPY_MOVE(TCounterSession)
     ~TCounterSession();
 
@@ -66,6 +70,8 @@ public:
     {
         return dynamic_cast<Service*>(services_.GetService(name));
     }
+    /// Looked up on every call.
+    TDictionaryService GetDictionary() const { return TDictionaryService(FindService<IDictionary>()); }
 
     // Looked up or borrowed on first use, then kept. No request can go without them, so a missing one raises.
     IK7Comm& GetComm();
@@ -104,8 +110,9 @@ public:
     Request PackCommonHeader(int functionNo);
     /// Sends what stands in the request builder.
     int CallFunction(int functionNo, const SendOptions& options);
-    /// Passes what stands in the request builder through the review gate, then sends it.
+    /// Passes what stands in the request builder through the counter review, then sends it.
     int CallFunctionWithAudit(int functionNo, const AuditOptions& options);
+    TCounterReview& Review() { return *review_; }
     void Address(const ChannelAddress& address);
     /// Sends what stands in the request builder to the address set last.
     int SendAndReceive(int timeout, bool showError);
@@ -145,7 +152,7 @@ private:
 
     IServiceRegistry& services_;
     const TRCommonInfo& context_;
-    IReviewGate* review_;
+    std::unique_ptr<TCounterReview> review_;
     IK7Comm* comm_ = nullptr;
     IObjectPool* pool_ = nullptr;
     Borrowed<TK7CommDataPacker> packer_;

@@ -4,13 +4,13 @@
 #include "host/BusiForm.h"
 #include "platform/Guard.h"
 
-bool SendFaceAudit(TBusiForm& form, const QString& supervisorCode, const QString& supervisorPassword,
+bool SendFaceAudit(TCounterSession& session, const QString& supervisorCode, const QString& supervisorPassword,
                    int processId)
 {
     using namespace field;
     static constexpr FieldDef kHeader[] = {kOpBranchNo,   kOperatorNo, kUserType,   kOpStation64,
                                            kOpEntrustWay, kMenuId,     kFunctionId, kOpPassword15};
-    Request request(form, 121042, kHeader);
+    Request request(session, 121042, kHeader);
     request.Int("audit_branch_no", 0)
         .Str("audit_operator_no", 18, supervisorCode)
         .Str("auditop_password", 15, supervisorPassword)
@@ -19,12 +19,12 @@ bool SendFaceAudit(TBusiForm& form, const QString& supervisorCode, const QString
         .Int("occur_date", 0)
         .Int("task_serial_no", 0)
         .Str("audit_remark", 255, "")
-        .Int("risk_level", form.GetFieldValue("risk_level", 'I'))
-        .Str("fund_account", 18, form.GetFieldValue("fund_account", 'S'))
-        .Str("client_id", 18, form.GetFieldValue("client_id", 'S'))
-        .Str("client_name", 60, form.GetFieldValue("client_name", 'S'))
-        .Str("dll_name", 32, form.ModuleName())
-        .Str("op_content", 2000, form.GetFieldValue("op_content", 'S'));
+        .Int("risk_level", session.GetFieldValue("risk_level", 'I'))
+        .Str("fund_account", 18, session.GetFieldValue("fund_account", 'S'))
+        .Str("client_id", 18, session.GetFieldValue("client_id", 'S'))
+        .Str("client_name", 60, session.GetFieldValue("client_name", 'S'))
+        .Str("dll_name", 32, session.Review().ModuleName())
+        .Str("op_content", 2000, session.GetFieldValue("op_content", 'S'));
     return request.Send({.sysNode = 1, .showError = true}) == 0;
 }
 
@@ -54,7 +54,7 @@ void TfrmFaceAudit::hedOperatorChange()
 
 bool TfrmFaceAudit::hedPasswordValidate()
 {
-    approved_ = SendFaceAudit(form_, hedOperator->text(), hedPassword->GetAsPassword(), processId_);
+    approved_ = SendFaceAudit(form_.Session(), hedOperator->text(), hedPassword->GetAsPassword(), processId_);
     if (!approved_)
         hedPassword->Clear();
     return approved_;

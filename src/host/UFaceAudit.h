@@ -5,9 +5,10 @@
 #include "controls/Edit.h"
 
 class TBusiForm;
+class TCounterSession;
 
 /// Asks the counter to accept a supervisor's approval of a review process.
-bool SendFaceAudit(TBusiForm& form, const QString& supervisorCode, const QString& supervisorPassword,
+bool SendFaceAudit(TCounterSession& session, const QString& supervisorCode, const QString& supervisorPassword,
                    int processId);
 
 /// A supervisor approves an operation at the counter. The dialog ends with OK only when the counter has

@@ -4,7 +4,7 @@
 #include "formats/Gbk.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -47,28 +47,28 @@ void Notify(const TransferProgress& onProgress, int remaining)
         onProgress(remaining);
 }
 
-/// Sends one file-store request. The destination holds for this request only, so that the form's business
+/// Sends one file-store request. The destination holds for this request only, so that the session's business
 /// requests that follow reach the counter itself.
-int SendToStore(TBusiForm& form, const Request& request, const StoreService& service)
+int SendToStore(TCounterSession& session, const Request& request, const StoreService& service)
 {
-    SetStoreDestination(form, service.name, service.number);
-    const auto clear = qScopeGuard([&form] { form.GetPacker().SetDestination(QString(), 0); });
+    SetStoreDestination(session, service.name, service.number);
+    const auto clear = qScopeGuard([&session] { session.GetPacker().SetDestination(QString(), 0); });
     return request.Send(
-        {.sysNode = form.GetCommonInfo().SysID, .showError = false, .fill = false, .timeout = kTimeout});
+        {.sysNode = session.CommonInfo().SysID, .showError = false, .fill = false, .timeout = kTimeout});
 }
 
 /// The return code that the store put into its answer, once the channel has brought one.
-int StoreResult(TBusiForm& form, int sendResult)
+int StoreResult(TCounterSession& session, int sendResult)
 {
-    return sendResult != 0 ? sendResult : form.GetBiz2Unpacker().GetReturnCode();
+    return sendResult != 0 ? sendResult : session.GetBiz2Unpacker().GetReturnCode();
 }
 
 /// The stored file's size, -1 when the answer has no row or no usable size.
-int StoredSize(TBusiForm& form, int& fileTime)
+int StoredSize(TCounterSession& session, int& fileTime)
 {
     int size = -1;
     Succeeds([&] {
-        const AnswerRows rows = form.Answer();
+        const AnswerRows rows = session.Answer();
         if (rows.IsEmpty())
             return;
         const Row row = rows.First();
@@ -80,17 +80,18 @@ int StoredSize(TBusiForm& form, int& fileTime)
 
 } // namespace
 
-void SetStoreDestination(TBusiForm& form, const QString& serviceName, int number)
+void SetStoreDestination(TCounterSession& session, const QString& serviceName, int number)
 {
     const QString destination = serviceName + '#' + QString::number(number);
-    form.GetPacker().SetDestination(GbkLeft(destination, kDestinationBytes), 0);
+    session.GetPacker().SetDestination(GbkLeft(destination, kDestinationBytes), 0);
 }
 
-int UploadFilePiece(TBusiForm& form, const StoreService& service, const StorePath& path, int position,
-                    const QByteArray& piece, const QString& localFileName, int fileSize, QString& filePath)
+int UploadFilePiece(TCounterSession& session, const StoreService& service, const StorePath& path,
+                    int position, const QByteArray& piece, const QString& localFileName, int fileSize,
+                    QString& filePath)
 {
     const int count = static_cast<int>(piece.size());
-    Request request(form, kStorePiece);
+    Request request(session, kStorePiece);
     request.Str("Dir", kNameWidth, path.dir)
         .Str("FileName", kNameWidth, path.name)
         .Int("Postion", position)
@@ -99,30 +100,30 @@ int UploadFilePiece(TBusiForm& form, const StoreService& service, const StorePat
         .Char("StoreServer", service.mode)
         .Str("LocalFileName", kNameWidth, localFileName)
         .Int("FileSize", fileSize);
-    const int sent = SendToStore(form, request, service);
+    const int sent = SendToStore(session, request, service);
     if (sent != 0)
         return sent;
 
-    const AnswerRows rows = form.Answer();
+    const AnswerRows rows = session.Answer();
     const bool named = !rows.IsEmpty() && rows.First().Has("file_path");
     filePath = named ? rows.First().Text("file_path") : QString();
-    return StoreResult(form, sent);
+    return StoreResult(session, sent);
 }
 
-int GetStoreFileInfo(TBusiForm& form, const StoreService& service, const StorePath& path)
+int GetStoreFileInfo(TCounterSession& session, const StoreService& service, const StorePath& path)
 {
-    Request request(form, kStoredFileInfo);
+    Request request(session, kStoredFileInfo);
     request.Str("Dir", kNameWidth, path.dir)
         .Str("FileName", kNameWidth, path.name)
         .Int("Version", kStoreVersion)
         .Char("StoreServer", service.mode);
-    return StoreResult(form, SendToStore(form, request, service));
+    return StoreResult(session, SendToStore(session, request, service));
 }
 
-int DownloadFilePiece(TBusiForm& form, const StoreService& service, const StorePath& path, int position,
-                      int count, int encrypt, QByteArray& piece)
+int DownloadFilePiece(TCounterSession& session, const StoreService& service, const StorePath& path,
+                      int position, int count, int encrypt, QByteArray& piece)
 {
-    Request request(form, kFetchPiece);
+    Request request(session, kFetchPiece);
     request.Str("Dir", kNameWidth, path.dir)
         .Str("FileName", kNameWidth, path.name)
         .Int("Postion", position)
@@ -130,13 +131,13 @@ int DownloadFilePiece(TBusiForm& form, const StoreService& service, const StoreP
         .Int("Version", kStoreVersion)
         .Int("Encrypt", encrypt)
         .Char("StoreServer", service.mode);
-    if (StoreResult(form, SendToStore(form, request, service)) != 0)
+    if (StoreResult(session, SendToStore(session, request, service)) != 0)
         return -1;
 
     piece.clear();
-    if (form.Answer().IsEmpty())
+    if (session.Answer().IsEmpty())
         return 0;
-    const QVariant data = form.GetBiz2Unpacker().Field(0).GetValue();
+    const QVariant data = session.GetBiz2Unpacker().Field(0).GetValue();
     if (data.isValid() && data.typeId() != QMetaType::QByteArray)
         return -1;
     if (data.toByteArray().size() > count)
@@ -145,17 +146,17 @@ int DownloadFilePiece(TBusiForm& form, const StoreService& service, const StoreP
     return static_cast<int>(piece.size());
 }
 
-int DownloadStoreFile(TBusiForm& form, const StoreService& service, const StorePath& path,
+int DownloadStoreFile(TCounterSession& session, const StoreService& service, const StorePath& path,
                       const QString& localFileName, int& fileTime, const TransferProgress& onProgress,
                       int encrypt)
 {
     fileTime = 0;
     int result = 0;
-    if (!Succeeds([&] { result = GetStoreFileInfo(form, service, path); }))
+    if (!Succeeds([&] { result = GetStoreFileInfo(session, service, path); }))
         return kCannotOpen;
     if (result != 0)
         return result;
-    const int size = StoredSize(form, fileTime);
+    const int size = StoredSize(session, fileTime);
     if (size <= 0)
         return kPieceFailed;
 
@@ -167,8 +168,9 @@ int DownloadStoreFile(TBusiForm& form, const StoreService& service, const StoreP
     QByteArray piece;
     for (int done = 0; done < size;) {
         int received = -1;
-        if (!Succeeds(
-                [&] { received = DownloadFilePiece(form, service, path, done, kPieceSize, encrypt, piece); }))
+        if (!Succeeds([&] {
+                received = DownloadFilePiece(session, service, path, done, kPieceSize, encrypt, piece);
+            }))
             return kPieceFailed;
         // A store that runs out of bytes before the size it gave has lost part of the file.
         if (received <= 0 || file.write(piece) != received)
@@ -179,7 +181,7 @@ int DownloadStoreFile(TBusiForm& form, const StoreService& service, const StoreP
     return 0;
 }
 
-int UploadStoreFile(TBusiForm& form, const StoreService& service, const QString& localFile,
+int UploadStoreFile(TCounterSession& session, const StoreService& service, const QString& localFile,
                     const StorePath& path, QString& filePath, const TransferProgress& onProgress)
 {
     QFile file(localFile);
@@ -214,7 +216,7 @@ int UploadStoreFile(TBusiForm& form, const StoreService& service, const QString&
 
         int result = 0;
         if (!Succeeds([&] {
-                result = UploadFilePiece(form, service, target, sent, piece, localName, size, stored);
+                result = UploadFilePiece(session, service, target, sent, piece, localName, size, stored);
             }))
             return kPieceBroken;
         if (result != 0)

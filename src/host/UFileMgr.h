@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class TBusiForm;
+class TCounterSession;
 
 // The file store, which the counter's channel reaches as a named service. Files move in pieces, one request
 // and one answer each, and a transfer holds one piece in memory. Nothing here shows a message: the caller
@@ -47,28 +47,29 @@ struct StorePath {
 /// Called before the first piece with the whole size, then after each piece with the bytes still to move.
 using TransferProgress = std::function<void(int remaining)>;
 
-/// Addresses the form's next request to the service: "name#number", cut to 254 GBK bytes.
-void SetStoreDestination(TBusiForm& form, const QString& serviceName, int number);
+/// Addresses the session's next request to the service: "name#number", cut to 254 GBK bytes.
+void SetStoreDestination(TCounterSession& session, const QString& serviceName, int number);
 
 /// Stores one piece at `position`. The answer's return code; once the store answered, `filePath` receives the
 /// stored path that the answer names.
-int UploadFilePiece(TBusiForm& form, const StoreService& service, const StorePath& path, int position,
-                    const QByteArray& piece, const QString& localFileName, int fileSize, QString& filePath);
-/// The answer's return code; the answer stays open in the form, with Size and Time in its row.
-int GetStoreFileInfo(TBusiForm& form, const StoreService& service, const StorePath& path);
+int UploadFilePiece(TCounterSession& session, const StoreService& service, const StorePath& path,
+                    int position, const QByteArray& piece, const QString& localFileName, int fileSize,
+                    QString& filePath);
+/// The answer's return code; the answer stays open in the session, with Size and Time in its row.
+int GetStoreFileInfo(TCounterSession& session, const StoreService& service, const StorePath& path);
 /// The number of bytes received into `piece`, or -1. A piece longer than asked is none.
-int DownloadFilePiece(TBusiForm& form, const StoreService& service, const StorePath& path, int position,
-                      int count, int encrypt, QByteArray& piece);
+int DownloadFilePiece(TCounterSession& session, const StoreService& service, const StorePath& path,
+                      int position, int count, int encrypt, QByteArray& piece);
 
 /// Writes the stored file into the local one, which it creates or replaces; after a failure that holds what
 /// had arrived. `fileTime` is the store's time of the file, or 0. Raises when the local file cannot be
 /// created.
-int DownloadStoreFile(TBusiForm& form, const StoreService& service, const StorePath& path,
+int DownloadStoreFile(TCounterSession& session, const StoreService& service, const StorePath& path,
                       const QString& localFileName, int& fileTime, const TransferProgress& onProgress = {},
                       int encrypt = 0);
 /// Stores the local file. `filePath` receives the path that the store gave, or a single blank when the
 /// caller names the file; it stays as it was when the local file cannot be read.
-int UploadStoreFile(TBusiForm& form, const StoreService& service, const QString& localFile,
+int UploadStoreFile(TCounterSession& session, const StoreService& service, const QString& localFile,
                     const StorePath& path, QString& filePath, const TransferProgress& onProgress = {});
 
 /// Splits at the last "/". A blank path gives a single blank for each part.

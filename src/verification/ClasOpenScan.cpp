@@ -4,7 +4,7 @@
 #include "data/ClsSysConfig.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 #include "platform/Library.h"
 #include "verification/ImgEdit.h"
@@ -30,14 +30,14 @@ Function* Entry(const Library* module, const char* name)
 
 } // namespace
 
-TOpenScan::TOpenScan(TBusiForm& owner, TOpenScanList& list) : owner_(owner), list_(list) {}
+TOpenScan::TOpenScan(TOpenScanList& list) : list_(list) {}
 
 bool TOpenScan::GetImageConfig()
 {
     const auto getConfig = Entry<decltype(::GetImageConfig)>(list_.Module(), "GetImageConfig");
     int reserved1 = 0;
     int reserved2 = 0;
-    return getConfig && getConfig(&owner_, image_no, image_set, ImageFormat, reserved1, reserved2);
+    return getConfig && getConfig(list_.Form(), image_no, image_set, ImageFormat, reserved1, reserved2);
 }
 
 bool TOpenScan::Scan(int mode)
@@ -49,8 +49,8 @@ bool TOpenScan::Scan(int mode)
         QFile::remove(LocalFile);
     QString scanId;
     double storageId = 0;
-    if (!scan(&owner_, image_no, branch_no, client_id, LocalFile, image_set, ImageFormat, scanId, storageId,
-              mode))
+    if (!scan(list_.Form(), image_no, branch_no, client_id, LocalFile, image_set, ImageFormat, scanId,
+              storageId, mode))
         return false;
     scanimage_id = scanId;
     arch_storage_id = storageId;
@@ -62,8 +62,8 @@ bool TOpenScan::DownloadImage()
 {
     const auto download = Entry<decltype(DownLoadImage)>(list_.Module(), "DownLoadImage");
     QString local;
-    Downloaded = download && download(&owner_, up_flag, branch_no, '1', image_set, password_flag, RemotePath,
-                                      file_md5, local);
+    Downloaded = download && download(list_.Form(), up_flag, branch_no, '1', image_set, password_flag,
+                                      RemotePath, file_md5, local);
     if (Downloaded)
         LocalFile = local;
     return Downloaded;
@@ -73,7 +73,7 @@ bool TOpenScan::SaveScanRecord()
 {
     using namespace field;
     static constexpr FieldDef kHeader[] = {kOpBranchNo, kOperatorNo, kOpStation64, kMenuId};
-    Request request(owner_, kRegisterScan, kHeader);
+    Request request(list_.Session(), kRegisterScan, kHeader);
     request.Str("client_id", 18, client_id)
         .Str("image_no", 2, image_no)
         .Int("branch_no", branch_no)
@@ -83,7 +83,7 @@ bool TOpenScan::SaveScanRecord()
     return request.Send({.showError = true}) == 0;
 }
 
-TOpenScanList::TOpenScanList(TBusiForm& owner) : owner_(owner)
+TOpenScanList::TOpenScanList(TCounterSession& session, QWidget* form) : session_(session), form_(form)
 {
     module_ = std::make_unique<Library>(ExeDir() + "Trade\\Biz\\c_maplund.dll");
     if (!module_->IsLoaded()) {
@@ -91,7 +91,7 @@ TOpenScanList::TOpenScanList(TBusiForm& owner) : owner_(owner)
         WarningDialog("找不到档案公用模块，请和管理员联系！");
     }
 
-    TSysConfigList config(owner.Session());
+    TSysConfigList config(session);
     archiveConfig_ = "00";
     config.GetStrConfig(kArchiveConfig, archiveConfig_);
     if (IsBlank(archiveConfig_)) {
@@ -106,7 +106,7 @@ TOpenScanList::~TOpenScanList() = default;
 bool TOpenScanList::GetImageCacheId(const QString& clientNumber, QString& cacheId1, QString& cacheId2)
 {
     const auto getIds = Entry<decltype(GetImageCacheId_new)>(Module(), "GetImageCacheId_new");
-    if (!getIds || !getIds(&owner_, clientNumber, cacheId1_, cacheId2_))
+    if (!getIds || !getIds(form_, clientNumber, cacheId1_, cacheId2_))
         return false;
     cacheId1 = cacheId1_;
     cacheId2 = cacheId2_;
@@ -138,18 +138,18 @@ bool TOpenScanList::QueryImages(bool second, const QString& imageNos)
     const int functionNo = second ? kSecondQuery : kFirstQuery;
     if (!second)
         images_.clear();
-    Request request(owner_, functionNo, header::kStandard);
-    request.Set("branch_no", branch_no_ != 0 ? branch_no_ : owner_.GetCommonInfo().BranchNo)
+    Request request(session_, functionNo, header::kStandard);
+    request.Set("branch_no", branch_no_ != 0 ? branch_no_ : session_.CommonInfo().BranchNo)
         .Str("client_id", 18, client_id_);
     if (request.Send({.showError = true}) != 0)
         return false;
 
-    for (const Row& row : owner_.Answer()) {
+    for (const Row& row : session_.Answer()) {
         // Numbers are found as parts of the list: "80" takes the rows of "8" as well.
         const QString imageNo = row.Text("image_no");
         if (!imageNos.contains(imageNo))
             continue;
-        auto image = std::make_unique<TOpenScan>(owner_, *this);
+        auto image = std::make_unique<TOpenScan>(*this);
         image->image_no = imageNo;
         image->image_set = row.Char("image_set");
         image->client_id = row.Text("client_id");
@@ -184,7 +184,7 @@ bool TOpenScanList::PrepareScan(TOpenScan& image)
     }
     if (image.LocalFile.isEmpty()) {
         image.branch_no = branch_no_;
-        const QString folder = RealPath(owner_.GetCommonInfo().AppDir + "template\\scanfile\\OpenFile\\");
+        const QString folder = RealPath(session_.CommonInfo().AppDir + "template\\scanfile\\OpenFile\\");
         QDir().mkpath(folder);
         image.LocalFile =
             folder + image.client_id + image.image_no + (image.ImageFormat == '2' ? ".jpg" : ".tif");
@@ -200,7 +200,7 @@ bool TOpenScanList::ScanImage(const QString& imageNo, int mode)
     if (TOpenScan* image = FindByImageNo(imageNo))
         return PrepareScan(*image) && image->Scan(mode);
 
-    auto image = std::make_unique<TOpenScan>(owner_, *this);
+    auto image = std::make_unique<TOpenScan>(*this);
     image->image_no = imageNo;
     image->branch_no = branch_no_;
     image->client_id = client_id_;
@@ -224,9 +224,8 @@ bool TOpenScanList::ShowImage(const QString& imageNo, QLabel* picture, TImgEdit*
     QImage shown = LoadPicture(image->LocalFile);
     if (shown.isNull() && imageEdit && ExtractFileExt(image->LocalFile).toUpper() == ".TIF" &&
         IsSafeFileName(image->image_no)) {
-        const QString target =
-            QString("%1%2_%3").arg(owner_.GetCommonInfo().AppDir + "\\Template\\ScanFile\\", image->image_no,
-                                   ExtractFileName(image->LocalFile));
+        const QString target = QString("%1%2_%3").arg(session_.CommonInfo().AppDir + "\\Template\\ScanFile\\",
+                                                      image->image_no, ExtractFileName(image->LocalFile));
         imageEdit->SetImage(image->LocalFile);
         imageEdit->SetPage(1);
         if (imageEdit->Display() && imageEdit->SavePage(target))

@@ -7,14 +7,16 @@
 
 class Library;
 class QLabel;
-class TBusiForm;
+class QWidget;
+class TCounterSession;
 class TImgEdit;
 class TOpenScanList;
 
 /// One image of a client's electronic archive.
 class TOpenScan {
 public:
-    TOpenScan(TBusiForm& owner, TOpenScanList& list);
+    /// Asks through the list's session and module.
+    explicit TOpenScan(TOpenScanList& list);
 
     /// Asks the archive how it files this image number.
     bool GetImageConfig();
@@ -41,7 +43,6 @@ public:
     char password_flag = '\0';
 
 private:
-    TBusiForm& owner_;
     TOpenScanList& list_;
 };
 
@@ -50,7 +51,8 @@ class TOpenScanList {
 public:
     static constexpr int kVerificationScan = 32; ///< the scan mode of the identity verification
 
-    explicit TOpenScanList(TBusiForm& owner);
+    /// `form` is the business form that asks, which the archive module is given.
+    TOpenScanList(TCounterSession& session, QWidget* form);
     ~TOpenScanList();
     Q_DISABLE_COPY_MOVE(TOpenScanList)
 
@@ -74,11 +76,14 @@ public:
 
     /// Null without a module.
     const Library* Module() const { return module_.get(); }
+    TCounterSession& Session() const { return session_; }
+    QWidget* Form() const { return form_; }
 
 private:
     bool PrepareScan(TOpenScan& image);
 
-    TBusiForm& owner_;
+    TCounterSession& session_;
+    QWidget* const form_;
     int branch_no_ = 0;
     QString client_id_;
     QString cacheId1_;

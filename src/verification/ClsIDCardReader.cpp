@@ -7,7 +7,7 @@
 #include "formats/Paths.h"
 #include "formats/Text.h"
 #include "formats/ZqDBF.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "host/Filemd5.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
@@ -107,9 +107,9 @@ char GenderCode(const QString& text)
     return text == "男" ? '0' : '1';
 }
 
-std::optional<IdCardData> ReadIdCard(TBusiForm& form)
+std::optional<IdCardData> ReadIdCard(TCounterSession& session)
 {
-    TTermBDevice reader(form.Session());
+    TTermBDevice reader(session);
     if (!reader.Authenticate() || !reader.ReadCard({}))
         return std::nullopt;
     const TIdCard& card = reader.card;

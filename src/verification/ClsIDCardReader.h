@@ -38,7 +38,7 @@ char GenderCode(const QString& text);
 struct IdCardData;
 /// For the ID edit's ID-number way: the card on the form's reader, or nothing. It is filed for the client
 /// once the client is known.
-std::optional<IdCardData> ReadIdCard(TBusiForm& form);
+std::optional<IdCardData> ReadIdCard(TCounterSession& session);
 
 /// The card that lies on the reader, and the reader's operations. The settings come from the station's
 /// "Trade\Data\zudodoz20.ini" and "Trade\Data\zqlocalconfig.ini".

@@ -39,7 +39,7 @@ QString ClientNumberOf(TBusiForm& form, TFund* fund, const QString& fundAccountT
     loaded = true;
     if (fund && !IsBlank(fund->Info().client_id))
         return fund->Info().client_id;
-    TClientInfo client(form);
+    TClientInfo client(form.Session(), form.ClientContext());
     loaded = client.LoadClientInfo(fundAccountText, {}, true, false, false);
     return client.client_id;
 }
@@ -71,9 +71,9 @@ struct CrossBranchCheck {
     int clientBranch;
 
     const StationSettings settings{form.GetCommonInfo()};
-    TClientInfo client{form};
+    TClientInfo client{form.Session(), form.ClientContext()};
     TSysConfigList config{form.Session()};
-    TFund account{form};
+    TFund account{form.Session(), form.ClientContext()};
     std::unique_ptr<TOpenScanList> images;
     TVerificationState& state = Verification();
     TIdentityQuestion question{.Mode = TVerificationMode::CrossBranch, .CompareCard = settings.compareCard};
@@ -108,7 +108,7 @@ struct CrossBranchCheck {
             fundAccount = Trim(fundAccountText);
             branch = clientBranch;
             if (branch == 0) {
-                TFund lookup(form);
+                TFund lookup(form.Session(), form.ClientContext());
                 if (lookup.QueryByInput('1', "1", "", fundAccount, true))
                     branch = lookup.Info().branch_no;
             }
@@ -246,7 +246,7 @@ struct CrossBranchCheck {
 
     bool PreparePhoto()
     {
-        images = std::make_unique<TOpenScanList>(form);
+        images = std::make_unique<TOpenScanList>(form.Session(), &form);
         QString cacheId1;
         QString cacheId2;
         if (!images->GetImageCacheId(client.client_id, cacheId1, cacheId2))

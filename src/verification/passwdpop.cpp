@@ -348,7 +348,7 @@ bool TframeQPASS::VerifyPassword(bool editForm)
     if (editForm) {
         password = hedPassword->GetAsPassword();
     } else {
-        TFund fund(form_);
+        TFund fund(form_.Session(), form_.ClientContext());
         if (!fund.QueryByInput('1', "1", "", question_.VerifyFundAccount, true))
             return false;
         password = GetPasswordText(fund.SysnodeVersion(), *hedPassword);

@@ -42,7 +42,8 @@ class RiskLevel : public FormTest {
 protected:
     int Check(int endDate, TBusiForm* on = nullptr)
     {
-        return CheckRiskLevelExpiry(on ? *on : form, '1', '0', 3, endDate, demo::kRatingExpires.id);
+        return CheckRiskLevelExpiry((on ? *on : form).Session(), '1', '0', 3, endDate,
+                                    demo::kRatingExpires.id);
     }
 
     void SetAdvanceMonths(int months)
@@ -141,12 +142,12 @@ protected:
 
 TEST_F(Confirmation, TheHostsObjectHasTheClientConfirm)
 {
-    ShowConfirmationMessage(form, demo::kIndividual.id, 60);
+    ShowConfirmationMessage(&form, demo::kIndividual.id, 60);
     EXPECT_THAT(host.calls, ElementsAre("Available", "Attach", "Prepare", "Show 80001 60"));
 
     host.calls.clear();
     host.available = false;
-    ShowConfirmationMessage(form, demo::kIndividual.id, 60);
+    ShowConfirmationMessage(&form, demo::kIndividual.id, 60);
     EXPECT_THAT(host.calls, ElementsAre("Available"));
 }
 
@@ -157,10 +158,10 @@ TEST_F(Confirmation, NoOtherNumberIsEverCalled)
     for (const QByteArray& value :
          {strangerAddress, QByteArray("0"), QByteArray("-1"), QByteArray("host"), QByteArray("")}) {
         qputenv(TConfirmationMessage::kVariable, value);
-        ShowConfirmationMessage(form, demo::kIndividual.id, 60);
+        ShowConfirmationMessage(&form, demo::kIndividual.id, 60);
     }
     qunsetenv(TConfirmationMessage::kVariable);
-    ShowConfirmationMessage(form, demo::kIndividual.id, 60);
+    ShowConfirmationMessage(&form, demo::kIndividual.id, 60);
 
     EXPECT_THAT(stranger.calls, IsEmpty());
     EXPECT_THAT(host.calls, IsEmpty());
@@ -168,11 +169,11 @@ TEST_F(Confirmation, NoOtherNumberIsEverCalled)
 
 TEST_F(FormTest, TheDesktopsConfirmationScreenAsksTheClient)
 {
-    ShowConfirmationMessage(form, demo::kIndividual.id, 60);
+    ShowConfirmationMessage(&form, demo::kIndividual.id, 60);
     EXPECT_EQ(desktop.statusBar()->currentMessage(), "");
 
     desktop.HostServices().Keep<standin::ConfirmationScreen>();
-    ShowConfirmationMessage(form, demo::kIndividual.id, 60);
+    ShowConfirmationMessage(&form, demo::kIndividual.id, 60);
     EXPECT_EQ(desktop.statusBar()->currentMessage(), "请客户80001在确认屏上确认本次业务（60秒）");
 }
 

@@ -35,7 +35,7 @@ protected:
         return table;
     }
 
-    TClientInfo info{form};
+    TClientInfo info{form.Session(), form.ClientContext()};
 };
 
 TEST_F(ClientInfo, LoadsTheClientAndMakesItCurrent)

@@ -19,7 +19,7 @@ protected:
         return fund.QueryByInput(way, exchange, kNoBank, content, showError);
     }
 
-    TFund fund{form};
+    TFund fund{form.Session(), form.ClientContext()};
 };
 
 TEST_F(Fund, AFundAccountMakesItsClientTheFormsCurrentOne)
@@ -134,7 +134,7 @@ TEST_F(DeskTest, NoticesNeedTheHostsPopUps)
 {
     desktop.HostServices().Withdraw(IPopupMsg::kName);
     ProbeForm& form = Dock();
-    TFund fund(form);
+    TFund fund(form.Session(), form.ClientContext());
     EXPECT_TRUE(fund.QueryByInput('1', "1", kNoBank, demo::kWithNotices.account, true));
     EXPECT_THAT(counter.Requests(143033), IsEmpty());
 }

@@ -45,7 +45,7 @@ private:
 TEST_F(LargeAnswers, LoadWithWorkLinearInTheirSize)
 {
     TProdArgList tas(form.Session());
-    TProdCodeList products(form);
+    TProdCodeList products(form.Session());
     TSecumAccountList secumAccounts(form.Session());
     TExchArgOf companies(form.Session(), false);
     TStkAccount openFundAccount(form.Session());

@@ -34,7 +34,10 @@ protected:
                     {{"codes", codes}, {"id", kClient.id}});
     }
 
-    bool Check(TBusiForm* on = nullptr) { return CheckClientLongInfo(on ? *on : form, kClient.id); }
+    bool Check(TBusiForm* on = nullptr)
+    {
+        return CheckClientLongInfo((on ? *on : form).Session(), kClient.id);
+    }
 
     /// The entries of the list, with a '!' in front of those in red.
     QStringList Entries() const
@@ -129,7 +132,7 @@ TEST_F(LongInfo, NothingIsAskedWhereNothingCanStop)
     EXPECT_THAT(counter.Requests(143302), IsEmpty());
 
     Configure("1", " ", "a", "c");
-    EXPECT_TRUE(CheckClientLongInfo(form, "  "));
+    EXPECT_TRUE(CheckClientLongInfo(form.Session(), "  "));
     ProbeForm& unchecked = Dock(110405);
     EXPECT_TRUE(Check(&unchecked));
     EXPECT_THAT(counter.Requests(143302), IsEmpty());

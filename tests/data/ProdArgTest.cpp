@@ -34,7 +34,7 @@ QString Control(char flag)
 class ProductLists : public FormTest {
 protected:
     TProdArgList tas{form.Session()};
-    TProdCodeList products{form};
+    TProdCodeList products{form.Session()};
     TZq08ComboBox items{nullptr};
 };
 

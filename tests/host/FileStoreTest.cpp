@@ -37,13 +37,13 @@ protected:
     int Upload(const QByteArray& content, QString& filePath, const StoreService& to)
     {
         WriteFile(Local("合同.doc"), content);
-        return UploadStoreFile(form, to, Local("合同.doc"), kPath, filePath, Record());
+        return UploadStoreFile(form.Session(), to, Local("合同.doc"), kPath, filePath, Record());
     }
 
     int Download(const StorePath& path = kPath, const StoreService& from = kService)
     {
         fileTime = -1;
-        return DownloadStoreFile(form, from, path, Local("下载.doc"), fileTime, Record());
+        return DownloadStoreFile(form.Session(), from, path, Local("下载.doc"), fileTime, Record());
     }
 
     /// Ends a transfer that would go on for ever.
@@ -226,7 +226,7 @@ TEST_F(FileStore, AFileThatShrinksWhileItIsSentFailsTheUpload)
             QFile::resize(Local("合同.doc"), 10240);
         record(remaining);
     };
-    EXPECT_EQ(UploadStoreFile(form, kService, Local("合同.doc"), kPath, filePath, shrink),
+    EXPECT_EQ(UploadStoreFile(form.Session(), kService, Local("合同.doc"), kPath, filePath, shrink),
               file_store::kPieceBroken);
     EXPECT_THAT(counter.Requests(kStorePiece), SizeIs(1));
 }
@@ -235,12 +235,12 @@ TEST_F(FileStore, AnEmptyLocalFileSendsNothingAndAMissingOneFails)
 {
     QString filePath = "before";
     WriteFile(Local("empty.doc"), "");
-    EXPECT_EQ(UploadStoreFile(form, kService, Local("empty.doc"), kPath, filePath, Record()), 0);
+    EXPECT_EQ(UploadStoreFile(form.Session(), kService, Local("empty.doc"), kPath, filePath, Record()), 0);
     EXPECT_EQ(filePath, " ");
     EXPECT_THAT(progress, ElementsAre(0));
 
     filePath = "before";
-    EXPECT_EQ(UploadStoreFile(form, kService, Local("missing.doc"), kPath, filePath),
+    EXPECT_EQ(UploadStoreFile(form.Session(), kService, Local("missing.doc"), kPath, filePath),
               file_store::kCannotOpen);
     EXPECT_EQ(filePath, "before");
     EXPECT_THAT(counter.Requests(), IsEmpty());
@@ -302,7 +302,7 @@ TEST_F(FileStore, NoPathLeadsOutOfTheStoresFolder)
     for (const StorePath& path : paths) {
         QString filePath;
         WriteFile(Local("合同.doc"), "content");
-        EXPECT_EQ(UploadStoreFile(form, kService, Local("合同.doc"), path, filePath),
+        EXPECT_EQ(UploadStoreFile(form.Session(), kService, Local("合同.doc"), path, filePath),
                   file_store::kPieceFailed)
             << path.dir << path.name;
         QFile::remove(Local("下载.doc"));
@@ -324,7 +324,7 @@ TEST_F(FileStore, TheDestinationNamesTheServiceInAtMost254Bytes)
         {{.name = QString(130, u'珅')}, QString(127, u'珅')},
     };
     for (const auto& [service, destination] : services) {
-        GetStoreFileInfo(form, service, kPath);
+        GetStoreFileInfo(form.Session(), service, kPath);
         EXPECT_EQ(counter.Last(kFileInfo).destination, destination);
     }
 }

@@ -25,7 +25,7 @@ protected:
     }
     QString StoredImage(const QString& file) const { return StationFile("Archive") + '/' + file; }
 
-    TOpenScanList images{form};
+    TOpenScanList images{form.Session(), &form};
     QLabel picture;
 };
 
@@ -35,7 +35,7 @@ TEST_F(Archive, ImageNumbersAreFoundAsPartsAndASecondQueryAddsToTheFirst)
     AddImage("01", "90001_01.jpg", 2);
     counter.Sql("UPDATE sys_config SET str_config = '10' WHERE config_no = 9200");
     counter.ForgetRequests();
-    TOpenScanList list(form);
+    TOpenScanList list(form.Session(), &form);
     list.SetClient("IC1", "IC2", 9, kClient);
 
     EXPECT_TRUE(list.LoadClientImages("80,01"));
@@ -93,7 +93,7 @@ TEST_F(Archive, AScanReplacesAStaleFileAndAnUnsafeNumberNamesNone)
 
     for (const QString imageNo : {"", ".", "..", "../80", "8\\0"})
         EXPECT_FALSE(images.ScanImage(imageNo, TOpenScanList::kVerificationScan)) << imageNo;
-    TOpenScanList stranger(form);
+    TOpenScanList stranger(form.Session(), &form);
     stranger.SetClient("", "", 9, "..");
     EXPECT_FALSE(stranger.ScanImage("80", TOpenScanList::kVerificationScan));
     EXPECT_THAT(QDir(StationFile("template/scanfile/OpenFile")).entryList(QDir::Files, QDir::Name),
@@ -129,7 +129,7 @@ TEST_F(NewArchive, WithoutTheModuleEveryOperationFailsAfterOneWarning)
 {
     ASSERT_TRUE(QFile::remove(StationFile("Trade/Biz/c_maplund.dll")));
     clerk.Expect("找不到档案公用模块，请和管理员联系！").Dismiss();
-    TOpenScanList list(form);
+    TOpenScanList list(form.Session(), &form);
     list.SetClient("", "", 9, kClient);
     QString id1;
     QString id2;

@@ -209,9 +209,9 @@ namespace {
 
 TEST_F(CardReader, TheIdEditGetsTheCardWithItsDatesAndNobodyIsFiledForIt)
 {
-    EXPECT_FALSE(ReadIdCard(form));
+    EXPECT_FALSE(ReadIdCard(form.Session()));
     LayCard(demo::kIndividualCard);
-    const std::optional<IdCardData> card = ReadIdCard(form);
+    const std::optional<IdCardData> card = ReadIdCard(form.Session());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->name, demo::kIndividual.name);
     EXPECT_EQ(card->gender, "男");

@@ -58,7 +58,7 @@ protected:
         throw std::runtime_error("no identity dialog on the screen");
     }
 
-    TFund fund{form};
+    TFund fund{form.Session(), form.ClientContext()};
 };
 
 TEST_F(Gate, AClientOfTheOperatorsOwnBranchPassesWithoutTheDialog)
@@ -623,7 +623,7 @@ namespace {
 TEST_F(Gate, UnderTheEditPasswordMenuThePromptCarriesItsTextAndTheBoxItsOwnForm)
 {
     TBusiForm& menuForm = Dock(142702);
-    TFund menuFund(menuForm);
+    TFund menuFund(menuForm.Session(), menuForm.ClientContext());
     ASSERT_TRUE(menuFund.QueryByInput('1', "1", kNoBank, demo::kIndividual.account, true));
     clerk.Expect("请输资产账号100001 买入的交易密码:  ").Enter("hedPassword", demo::kPassword);
     TPasswordCheckResult result;
@@ -640,7 +640,7 @@ TEST_F(Gate, UnderTheMenuForAChangedCardAnyCardWillDoAndAPhotoProves)
 {
     SetIni("Data\\OpenAcctConfig_acct.ini", "DefaulValue", "IsIdCardDifferent", "0");
     TBusiForm& menuForm = Dock(142743);
-    TFund menuFund(menuForm);
+    TFund menuFund(menuForm.Session(), menuForm.ClientContext());
     ASSERT_TRUE(menuFund.QueryByInput('1', "1", kNoBank, demo::kVisitor.account, true));
     LayCard(demo::kStrangersCard);
     clerk.Expect(kDialog)
@@ -666,7 +666,7 @@ TEST_F(Gate, ACardThatTheIdEditReadStandsInTheDialogAtOnce)
     LayCard(demo::kVisitorCard);
     TZq08IDEdit& edit = *form.hedInputContent;
     edit.SetMode(static_cast<int>(TZq08IDEdit::Modes().size()) - 1);
-    edit.SetCardReader([&] { return ReadIdCard(form); });
+    edit.SetCardReader([&] { return ReadIdCard(form.Session()); });
     edit.OnValidate([&] {
         return fund.QueryByInput(edit.GetWay(), edit.GetExchange(), kNoBank, edit.text(), true) &&
                CheckIdCardEntry(form, edit, fund);
