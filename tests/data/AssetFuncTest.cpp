@@ -132,12 +132,14 @@ public:
     QStringList calls;
 };
 
-class Confirmation : public FormTest {
+/// The host's object alone, for a form that needs no station.
+class Confirmation : public testing::Test {
 protected:
     Confirmation() { TConfirmationMessage::Publish(&host); }
     ~Confirmation() override { TConfirmationMessage::Publish(nullptr); }
 
     RecordingConfirmation host;
+    QWidget form;
 };
 
 TEST_F(Confirmation, TheHostsObjectHasTheClientConfirm)

@@ -1,6 +1,8 @@
 #include "support/Desk.h"
+#include "support/Session.h"
 
 #include "data/ClsFund.h"
+#include "host/ClientContext.h"
 
 #include <QListWidget>
 
@@ -251,6 +253,48 @@ TEST_F(SubAccounts, ALargeAnswerLoadsWithWorkLinearInItsSize)
     const std::int64_t large = readsFor(10000);
     EXPECT_GE(small, 2500) << "each row is read";
     EXPECT_LE(large, 4 * small) << small << " reads for 2500 rows, " << large << " for 10000";
+}
+
+/// A lookup of the counter's answer alone, for a client context of no form.
+class FundAnswers : public SessionTest {
+protected:
+    FundAnswers()
+    {
+        counter.Answer(110006, {{"branch_no", "char_config", "int_config", "str_config"}, {}});
+        counter.Answer(144029, standin::Table::Of({{"fund_account", "100009"},
+                                                   {"client_id", "80009"},
+                                                   {"branch_no", 9},
+                                                   {"sysnode_id", 2},
+                                                   {"asset_prop", "1"},
+                                                   {"restriction", ""},
+                                                   {"company_no", 0},
+                                                   {"sysnode_version", "30"},
+                                                   {"info_str", "20"}}));
+    }
+
+    TClientContext client{services, context};
+    TFund fund{session, client};
+};
+
+TEST_F(FundAnswers, TheClientIsTheContextsUntilALookupFails)
+{
+    ASSERT_TRUE(fund.QueryByInput('1', "1", kNoBank, "100009", false));
+    EXPECT_EQ(context.FundAccount, "100009");
+    EXPECT_EQ(context.ClientId, "80009");
+    EXPECT_EQ(context.ClientBranchNo, 9);
+    EXPECT_EQ(context.ClientSysNode, 2);
+    EXPECT_EQ(context.ClientAssetProp, '1');
+    EXPECT_EQ(client.PropertyLevel(), 2);
+    EXPECT_TRUE(client.HasClient());
+
+    counter.Refuse(144029, 150001, "账户不存在");
+    EXPECT_FALSE(fund.QueryByInput('1', "1", kNoBank, "100009", false));
+    EXPECT_EQ(context.FundAccount, "");
+    EXPECT_EQ(context.ClientId, "");
+    EXPECT_EQ(context.ClientBranchNo, 0);
+    EXPECT_EQ(context.ClientAssetProp, '0');
+    EXPECT_EQ(client.PropertyLevel(), 0);
+    EXPECT_FALSE(client.HasClient());
 }
 
 } // namespace

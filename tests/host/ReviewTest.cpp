@@ -1,4 +1,7 @@
 #include "support/Desk.h"
+#include "support/Session.h"
+
+#include "host/BusiFormReview.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -139,6 +142,65 @@ TEST_F(Review, TheReviewSeesEveryValueAndItsBusinessDataAllButTheContent)
     EXPECT_EQ(business.Text("op_password"), demo::kOperatorPassword);
     EXPECT_EQ(business.Text("long_text"), longText);
     EXPECT_EQ(counter.Requests(121000).last().Text("audit_check"), "1");
+}
+
+/// The review of a session of no form: the host lists the one function, and the supervisor is asked only
+/// through the prompt that the session was given.
+class SessionReview : public SessionTest, private ISupervisorPrompt {
+protected:
+    SessionReview()
+    {
+        services.Offer<Listed>(IAuditionList::kName);
+        reviewed.InitBusiFields();
+        counter.Answer(kReviewed, standin::Table{});
+        counter.Answer(121000, [this](const SentRequest& request) -> standin::Table {
+            if (request.Text("audit_action") != "2")
+                throw standin::Refusal{kFaceReviewNeeded, "需要临柜复核[process_id=17,operator=9001]"};
+            return {};
+        });
+    }
+
+    int Send(TCounterSession& on)
+    {
+        Request request(on, kReviewed, header::kShort);
+        request.Str("client_id", 18, demo::kFaceReviewed.id);
+        return request.SendWithAudit({.showError = true});
+    }
+
+    TCounterSession reviewed{services, context, this};
+    QStringList asked;
+    bool approve = true;
+
+private:
+    struct Listed : IAuditionList {
+        int Count() override { return 1; }
+        bool NeedsReview(int functionNo) override { return functionNo == kReviewed; }
+    };
+
+    bool AskSupervisor(const QString& supervisorCode, int processId) override
+    {
+        asked.append(supervisorCode + ' ' + QString::number(processId));
+        return approve;
+    }
+};
+
+TEST_F(SessionReview, TheSupervisorIsAskedThroughThePromptAndTheRequestGoesOutApproved)
+{
+    EXPECT_EQ(Send(reviewed), 0);
+    EXPECT_THAT(asked, ElementsAre("9001 17"));
+    EXPECT_THAT(counter.Functions(), ElementsAre(121000, 121000, kReviewed));
+    EXPECT_EQ(counter.Last(121000).Text("dll_name"), reviewed.Review().ModuleName());
+    EXPECT_EQ(counter.Last(kReviewed).Text("client_id"), demo::kFaceReviewed.id);
+}
+
+TEST_F(SessionReview, WithoutAnApprovalOrAPromptTheFaceReviewEndsSilently)
+{
+    approve = false;
+    EXPECT_EQ(Send(reviewed), kFaceReviewNeeded);
+    EXPECT_EQ(Send(session), kFaceReviewNeeded);
+    EXPECT_THAT(asked, ElementsAre("9001 17"));
+    EXPECT_THAT(counter.Functions(), ElementsAre(121000, 121000));
+    EXPECT_EQ(reviewed.Review().TakePendingRatingFunction(), -1);
 }
 
 } // namespace
