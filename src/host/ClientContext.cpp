@@ -30,9 +30,8 @@ void TClientContext::SetClientBranch(int branchNo)
         return;
 
     QString hint = "当前客户所在的网点:" + QString::number(branchNo);
-    if (const TBranchListService branches(
-            dynamic_cast<IBranchList*>(services_.GetService(IBranchList::kName)));
-        branches.Host())
+    const TBranchListService branches(dynamic_cast<IBranchList*>(services_.GetService(IBranchList::kName)));
+    if (branches.Host())
         hint += '(' + branches.GetBranchName(branchNo) + ')';
 
     const QWidget* target = HintTarget(window_);

@@ -8,7 +8,6 @@
 
 class IniFile;
 class Library;
-class TBusiForm;
 class TCounterSession;
 
 /// What one second-generation resident identity card holds. Dates are YYYYMMDD.
