@@ -133,8 +133,9 @@ bool TFund::QueryByInput(char way, const QString& exchange, const QString& bankN
     client_.SetClientId(info_.client_id);
     client_.SetClientPropertyLevel(DigitOrZero(infoStr, 0));
 
-    if (DigitOrZero(infoStr, 1) > 0 && session_.FindService<IPopupMsg>())
-        ShowNotices();
+    auto* popups = session_.FindService<IPopupMsg>();
+    if (DigitOrZero(infoStr, 1) > 0 && popups)
+        ShowNotices(*popups);
     return true;
 }
 
@@ -147,7 +148,7 @@ void TFund::ClearClient()
     client_.SetClientAssetProp('0');
 }
 
-void TFund::ShowNotices()
+void TFund::ShowNotices(IPopupMsg& popups)
 {
     const QString clientId = session_.CommonInfo().ClientId;
     Request request(session_, 143033);
@@ -166,7 +167,7 @@ void TFund::ShowNotices()
         notices += note + '\r';
     }
     if (!IsBlank(notices))
-        session_.FindService<IPopupMsg>()->ShowNotice("客户公告信息", "客户" + clientId, notices);
+        popups.ShowNotice("客户公告信息", "客户" + clientId, notices);
 }
 
 bool TFund::LoadFundAccount(const QString& fundAccount, bool showError)

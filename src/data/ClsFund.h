@@ -2,6 +2,7 @@
 
 #include "data/ClsSysConfig.h"
 
+class IPopupMsg;
 class TClientContext;
 class TCounterSession;
 class TZq08IDEdit;
@@ -59,7 +60,7 @@ public:
 
 private:
     void ClearClient();
-    void ShowNotices();
+    void ShowNotices(IPopupMsg& popups);
 
     TCounterSession& session_;
     TClientContext& client_;
