@@ -2,7 +2,6 @@
 
 #include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
-#include "controls/ComboBox.h"
 #include "data/AssetFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
@@ -323,7 +322,7 @@ TAgreeModel ModelOf(TBusiForm& form, const AgreementModelInfo& record)
 QString ItemWithCode(const QStringList& items, const QString& code)
 {
     for (const QString& item : items) {
-        if (Trim(TZq08ComboBox::CodeOf(item)) == Trim(code))
+        if (Trim(ItemCode(item)) == Trim(code))
             return item;
     }
     return {};

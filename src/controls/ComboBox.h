@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/Validating.h"
+#include "formats/Text.h"
 
 #include <QComboBox>
 
@@ -14,7 +15,7 @@ public:
     explicit TZq08ComboBox(QWidget* parent);
 
     /// The part of an item before its '|'; the whole item when it has none.
-    static QString CodeOf(const QString& item) { return item.section('|', 0, 0); }
+    static QString CodeOf(const QString& item) { return ItemCode(item); }
 
     bool HasChoice() const { return currentIndex() >= 0; }
     /// Both are empty without a choice.

@@ -55,3 +55,13 @@ QString PlainHint(const QString& text)
 {
     return text.isEmpty() ? text : "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
 }
+
+QString QuotedLiteral(const QString& value)
+{
+    return "'" + QString(value).replace("'", "''") + "'";
+}
+
+QString ItemCode(const QString& item)
+{
+    return item.section('|', 0, 0);
+}

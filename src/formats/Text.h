@@ -21,3 +21,9 @@ int StrToInt(QStringView text);
 
 /// The text as a tool tip that shows exactly that text: Qt would take a name with '<' for markup.
 QString PlainHint(const QString& text);
+
+/// A value as the report module reads a literal: in single quotes, with every quote inside doubled.
+QString QuotedLiteral(const QString& value);
+
+/// The part of a "code|name" item before its '|'; the whole item when it has none.
+QString ItemCode(const QString& item);

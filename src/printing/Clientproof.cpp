@@ -5,7 +5,6 @@
 #include "formats/Text.h"
 #include "host/BusiForm.h"
 #include "host/Tools.h"
-#include "printing/proof.h"
 
 namespace {
 

@@ -91,11 +91,6 @@ QString BusinessTitle(int businessType, const QString& title, const TBusinessLis
     return IsBlank(title) ? businessName(businessType) : "【" + title + "】";
 }
 
-QString QuotedLiteral(const QString& value)
-{
-    return "'" + QString(value).replace("'", "''") + "'";
-}
-
 void TProof::Print(int businessType, const QString& title)
 {
     TAutoPrt& engine = GetAutoPrt();

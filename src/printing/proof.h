@@ -38,6 +38,3 @@ private:
 
 /// The title that a proof of the type prints at its head, such as "【委托撤单】".
 QString BusinessTitle(int businessType, const QString& title, const TBusinessListService& businesses);
-
-/// A value as the report module reads a literal: in single quotes, with every quote inside doubled.
-QString QuotedLiteral(const QString& value);

@@ -1,6 +1,7 @@
 #include "contract/Rating.h"
 #include "formats/Errors.h"
 #include "formats/Gbk.h"
+#include "formats/Text.h"
 #include "printing/AgreeProof.h"
 #include "printing/Autoprt.h"
 #include "printing/Devices.h"
