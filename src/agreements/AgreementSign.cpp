@@ -93,7 +93,7 @@ void TFrmAgreeSign::InitForm()
     fundCompanies_ = std::make_unique<TExchArgOf>(Session(), false);
     fundCompanies_->LoadFundCompanies();
     products_ = std::make_unique<TProdCodeList>(Session());
-    proof_ = std::make_unique<TAgreeProof>(*this);
+    proof_ = std::make_unique<TAgreeProof>(Session(), LiveCommonInfo());
 
     const TDictionaryService dictionary = GetDictionary();
     hcmbRisk->SetItems(dictionary.FillList("sub_risk_flag", kRiskChoices));

@@ -46,7 +46,7 @@ TSignedAgreementForm::~TSignedAgreementForm()
 void TSignedAgreementForm::InitForm()
 {
     TAgreementClientForm::InitForm();
-    proof_ = std::make_unique<TAgreeProof>(*this);
+    proof_ = std::make_unique<TAgreeProof>(Session(), LiveCommonInfo());
     agreements_ = std::make_unique<TAgreementList>(*this);
     // The headings stand before a client is taken; without them the list would show a heading "1".
     ::FillAgreementList(*lvAgree, *agreements_, Columns(GetDictionary(), {}));

@@ -1,9 +1,6 @@
 #include "agreements/EtfAgreeProof.h"
 
-#include "formats/Text.h"
-#include "host/BusiForm.h"
-#include "host/Tools.h"
-#include "printing/AgreeProof.h"
+#include "host/CommonInfo.h"
 #include "printing/Autoprt.h"
 #include "printing/ProofVariables.h"
 
@@ -29,27 +26,11 @@ void TEtfAgreeProof::Print(const TEtfAgreeProofInput& input)
 
 void TEtfAgreeProof::FillVariables()
 {
-    const TRCommonInfo info = Owner().GetCommonInfo();
-    const TDictionaryService& dictionary = info.Dictionary;
-    data_.operator_no = info.OperCode;
-    data_.local_date = GetCurrDate();
-    data_.local_time = GetCurrTime();
-
+    const TDictionaryService& dictionary = Context().Dictionary;
     TAutoPrt& engine = GetAutoPrt();
-    const auto set = [&](const char* name, const QString& value) { engine.SetValue(name, value); };
-    engine.ClearValue({});
+    BeginProofVariables(engine, Context(), data_);
 
-    const QString date = ProofDate(GetCurrDate());
-    set("date", date);
-    set("today", date);
-    if (data_.local_time != 0) {
-        const QString time = ProofTime(data_.local_time);
-        set("time", time);
-        set("current_time", time);
-    }
-    set("curr_date", ProofDate(data_.curr_date));
-    set("curr_time", data_.curr_time == 0 ? QString() : ProofTime(data_.curr_time));
-    set("init_date", ProofDate(data_.init_date));
+    const auto set = [&](const char* name, const QString& value) { engine.SetValue(name, value); };
     SetOperationVariables(engine, dictionary, data_);
     set("exchange_type", dictionary.GetCaptions("exchange_type", data_.exchange_type));
     set("remark", data_.remark);

@@ -1,29 +1,11 @@
 #pragma once
 
+#include "printing/ProofVariables.h"
 #include "printing/proof.h"
 
 /// What the proof of an ETF agreement prints. The form hands over the client and the codes; the fields that
 /// nobody sets print as 0 or empty, the branch among them.
-struct TEtfAgreeProofData {
-    int local_date = 0;
-    int local_time = 0;
-    int init_date = 0;
-    int serial_no = 0;
-    int curr_date = 0;
-    int curr_time = 0;
-    int op_branch_no = 0;
-    QString operator_no;
-    QString op_station;
-    QString op_entrust_way;
-    int business_flag = 0;
-    int branch_no = 0;
-    QString branch_name;
-    QString client_id;
-    QString client_name;
-    QString fund_account;
-    char id_kind = '\0';
-    QString id_no;
-    char client_status = '\0';
+struct TEtfAgreeProofData : TProofHeader {
     QString exchange_type;
     QString op_remark;
     QString title;

@@ -46,7 +46,7 @@ void TEtfAgreementForm::InitForm()
     stocks_ = std::make_unique<TStockList>(Session());
     codes_ = std::make_unique<TEtfCodeList>(Session());
     signed_ = std::make_unique<TEtfCodeList>(Session());
-    proof_ = std::make_unique<TEtfAgreeProof>(*this);
+    proof_ = std::make_unique<TEtfAgreeProof>(Session(), LiveCommonInfo());
     FillExchangeTypes();
     hedInputContent->setFocus();
 }

@@ -113,6 +113,7 @@ public:
     /// Passes what stands in the request builder through the counter review, then sends it.
     int CallFunctionWithAudit(int functionNo, const AuditOptions& options);
     TCounterReview& Review() { return *review_; }
+    int TakePendingRatingFunction() { return review_->TakePendingRatingFunction(); }
     void Address(const ChannelAddress& address);
     /// Sends what stands in the request builder to the address set last.
     int SendAndReceive(int timeout, bool showError);

@@ -2,12 +2,10 @@
 
 #include "data/ClsSysarg.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "host/Tools.h"
 #include "printing/Autoprt.h"
 #include "printing/ProofVariables.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -46,30 +44,7 @@ constexpr RecordField<TAgreeProofData> kAgreementFields[] = {
     RECORD_FIELD(TAgreeProofData, position_str),
 };
 
-QChar DateSeparator()
-{
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    const auto found =
-        std::find_if(format.begin(), format.end(), [](QChar c) { return QString("/-.").contains(c); });
-    return found != format.end() ? *found : QChar('/');
-}
-
 } // namespace
-
-QString ProofDate(int date)
-{
-    if (date == 0)
-        return {};
-    const QString digits = QString::number(date).rightJustified(8, '0');
-    const QChar separator = DateSeparator();
-    return digits.left(4) + separator + digits.mid(4, 2) + separator + digits.mid(6, 2);
-}
-
-QString ProofTime(int time)
-{
-    const QString digits = QString::number(time).rightJustified(6, '0');
-    return digits.left(2) + ':' + digits.mid(2, 2) + ':' + digits.mid(4, 2);
-}
 
 void TAgreeProof::PrintAgreementProof(const TAgreeProofInput& input)
 {
@@ -77,7 +52,7 @@ void TAgreeProof::PrintAgreementProof(const TAgreeProofInput& input)
         return;
     if (input.reset)
         ClearData();
-    const int initDate = TSysArg(Owner().Session()).GetInitDate();
+    const int initDate = TSysArg(Session()).GetInitDate();
     if (!CheckProofPrint(input.proof_type) || !LoadAgreement(input.serial_no, initDate))
         return;
 
@@ -98,11 +73,11 @@ void TAgreeProof::PrintAgreementProof(const TAgreeProofInput& input)
 
 bool TAgreeProof::LoadAgreement(int serialNo, int initDate)
 {
-    Request request(Owner(), kAgreementQuery, header::kStandard);
+    Request request(Session(), kAgreementQuery, header::kStandard);
     request.Int("action_in", kByAgreement).Int("init_date", initDate).Int("serial_no", serialNo);
-    const int result = request.Send(
-        {.sysNode = Owner().GetCommonInfo().SysID, .showError = true, .timeout = kAgreementQueryTimeout});
-    const AnswerRows answer = Owner().Answer();
+    const int result =
+        request.Send({.sysNode = Context().SysID, .showError = true, .timeout = kAgreementQueryTimeout});
+    const AnswerRows answer = Session().Answer();
     if (result != 0 || answer.IsEmpty())
         return false;
     ReadInto(data_, answer.First(), kAgreementFields);
@@ -112,30 +87,13 @@ bool TAgreeProof::LoadAgreement(int serialNo, int initDate)
 
 void TAgreeProof::FillVariables()
 {
-    const TRCommonInfo info = Owner().GetCommonInfo();
-    const TDictionaryService& dictionary = info.Dictionary;
-    data_.operator_no = info.OperCode;
-    data_.local_date = GetCurrDate();
-    data_.local_time = GetCurrTime();
-    data_.company_name = TSysArg(Owner().Session()).Load().company_name;
-
+    const TDictionaryService& dictionary = Context().Dictionary;
+    data_.company_name = TSysArg(Session()).Load().company_name;
     TAutoPrt& engine = GetAutoPrt();
+    BeginProofVariables(engine, Context(), data_);
+
     const auto set = [&](const char* name, const QString& value) { engine.SetValue(name, value); };
     const auto number = [&](const char* name, int value) { set(name, QString::number(value)); };
-    engine.ClearValue({});
-
-    const QString date =
-        data_.local_date == 0 ? QString() : ProofDate(data_.curr_date != 0 ? data_.curr_date : GetCurrDate());
-    set("date", date);
-    set("today", date);
-    if (data_.local_time != 0) {
-        const QString time = ProofTime(data_.curr_time != 0 ? data_.curr_time : data_.local_time);
-        set("time", time);
-        set("current_time", time);
-    }
-    set("curr_date", ProofDate(data_.curr_date));
-    set("curr_time", data_.curr_time == 0 ? QString() : ProofTime(data_.curr_time));
-    set("init_date", ProofDate(data_.init_date));
     set("sign_date", ProofDate(data_.sign_date));
     SetOperationVariables(engine, dictionary, data_);
     set("sdc_account", data_.sdc_account);

@@ -1,31 +1,13 @@
 #pragma once
 
+#include "printing/ProofVariables.h"
 #include "printing/proof.h"
 
 /// What the proof of one agreement prints: the agreement as the counter has it, and what the form knows of
 /// the client and the product.
-struct TAgreeProofData {
+struct TAgreeProofData : TProofHeader {
     QString agreement_id;
     QString company_name;
-    int local_date = 0;
-    int local_time = 0;
-    int init_date = 0;
-    int serial_no = 0;
-    int curr_date = 0;
-    int curr_time = 0;
-    int op_branch_no = 0;
-    QString operator_no;
-    QString op_station;
-    QString op_entrust_way;
-    int business_flag = 0;
-    int branch_no = 0;
-    QString branch_name;
-    QString client_id;
-    QString client_name;
-    QString fund_account;
-    char id_kind = '\0';
-    QString id_no;
-    char client_status = '\0'; ///< nothing fills it
     QString sdc_account;
     QString acct_exch_type;
     QString prod_code;
@@ -85,8 +67,3 @@ public:
 private:
     TAgreeProofData data_;
 };
-
-/// "YYYY/MM/DD" with the system's date separator; empty for 0.
-QString ProofDate(int date);
-/// "HH:MM:SS" of an HHMMSS number.
-QString ProofTime(int time);

@@ -3,7 +3,7 @@
 #include "contract/Report.h"
 #include "data/THashMaps.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "host/Tools.h"
 
 namespace {
@@ -21,33 +21,33 @@ constexpr FieldDef kClientFieldsHeader[] = {kOpBranchNo,   kOperatorNo,   kUserT
                                             kOpPassword15, kOpStation255, kOpEntrustWay,
                                             kMenuId,       kFunctionId,   kBranchNo};
 
-SendOptions Options(const TBusiForm& form, bool showError)
+SendOptions Options(const TCounterSession& session, bool showError)
 {
-    return {.sysNode = form.GetCommonInfo().SysID, .showError = showError};
+    return {.sysNode = session.CommonInfo().SysID, .showError = showError};
 }
 
 /// Blank when the counter cannot say.
-char AskOrganFlag(TBusiForm& form, const QString& clientId, bool reset)
+char AskOrganFlag(TCounterSession& session, const QString& clientId, bool reset)
 {
     if (reset)
-        form.InitBusiFields();
-    Request request(form, kOrganFlagQuery, header::kClientQuery);
-    request.Str("client_id", 18, clientId).Int("branch_no", form.GetCommonInfo().ClientBranchNo);
-    if (request.Send(Options(form, false)) != 0 || form.Answer().IsEmpty())
+        session.InitBusiFields();
+    Request request(session, kOrganFlagQuery, header::kClientQuery);
+    request.Str("client_id", 18, clientId).Int("branch_no", session.CommonInfo().ClientBranchNo);
+    if (request.Send(Options(session, false)) != 0 || session.Answer().IsEmpty())
         return ' ';
-    return FirstChar(form.Answer().First().Text("organ_flag"));
+    return FirstChar(session.Answer().First().Text("organ_flag"));
 }
 
-QStringList OrganFieldNames(TBusiForm& form, char organFlag, bool reset)
+QStringList OrganFieldNames(TCounterSession& session, char organFlag, bool reset)
 {
     if (reset)
-        form.InitBusiFields();
-    Request request(form, kOrganFieldsQuery, kOrganFieldsHeader);
+        session.InitBusiFields();
+    Request request(session, kOrganFieldsQuery, kOrganFieldsHeader);
     request.Set("branch_no", 0).Char("organ_flag", organFlag).Str("field_name", 255, " ");
     QStringList names;
-    if (request.Send(Options(form, true)) != 0)
+    if (request.Send(Options(session, true)) != 0)
         return names;
-    for (const Row& row : form.Answer()) {
+    for (const Row& row : session.Answer()) {
         const QString name = row.Text("field_name");
         if (FirstChar(row.Text("organ_flag")) == organFlag && !names.contains(name, Qt::CaseInsensitive))
             names.append(name);
@@ -57,35 +57,35 @@ QStringList OrganFieldNames(TBusiForm& form, char organFlag, bool reset)
 
 } // namespace
 
-void LoadClientFieldValues(TBusiForm& form, const QString& clientId, THashMap& values, bool reset)
+void LoadClientFieldValues(TCounterSession& session, const QString& clientId, THashMap& values, bool reset)
 {
     values.Clear();
     if (reset)
-        form.InitBusiFields();
-    Request request(form, kClientFieldsQuery, kClientFieldsHeader);
+        session.InitBusiFields();
+    Request request(session, kClientFieldsQuery, kClientFieldsHeader);
     request.Str("client_id", 18, clientId).Str("error_pathinfo", 500, "");
-    if (request.Send(Options(form, false)) != 0)
+    if (request.Send(Options(session, false)) != 0)
         return;
-    for (const Row& row : form.Answer())
+    for (const Row& row : session.Answer())
         values.Put(row.Text("field_name"), row.Text("field_value"));
 }
 
-void SetClientReportVariables(TBusiForm* form, const QString& clientId, char organFlag,
+void SetClientReportVariables(TCounterSession* session, const QString& clientId, char organFlag,
                               IReportVariables& variables, const QStringList& alreadySet, bool reset)
 {
-    if (!form || IsBlank(clientId))
+    if (!session || IsBlank(clientId))
         return;
-    const QString known = form->GetCommonInfo().Dictionary.GetCaption("organ_flag", organFlag);
+    const QString known = session->CommonInfo().Dictionary.GetCaption("organ_flag", organFlag);
     if (known == CharText(organFlag))
         organFlag = ' ';
     if (organFlag == ' ' || organFlag == '\0')
-        organFlag = AskOrganFlag(*form, Trim(clientId), reset);
+        organFlag = AskOrganFlag(*session, Trim(clientId), reset);
     if (organFlag == ' ' || organFlag == '\0')
         return;
 
-    const QStringList names = OrganFieldNames(*form, organFlag, reset);
+    const QStringList names = OrganFieldNames(*session, organFlag, reset);
     THashMap values;
-    LoadClientFieldValues(*form, Trim(clientId), values, reset);
+    LoadClientFieldValues(*session, Trim(clientId), values, reset);
     for (const QString& name : names) {
         if (alreadySet.contains(name, Qt::CaseInsensitive))
             continue;

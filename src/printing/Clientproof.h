@@ -4,14 +4,14 @@
 #include <QStringList>
 
 class IReportVariables;
-class TBusiForm;
+class TCounterSession;
 class THashMap;
 
 /// Sets as report variables the fields that the counter keeps for the client's kind (the organ flag), except
 /// those that the proof has set already. A flag that the dictionary does not know is asked of the counter.
-/// `reset` gives the form's named parameters their header values before each request.
-void SetClientReportVariables(TBusiForm* form, const QString& clientId, char organFlag,
+/// `reset` gives the session's named parameters their header values before each request.
+void SetClientReportVariables(TCounterSession* session, const QString& clientId, char organFlag,
                               IReportVariables& variables, const QStringList& alreadySet, bool reset);
 
 /// The client's field values from the counter, by field name.
-void LoadClientFieldValues(TBusiForm& form, const QString& clientId, THashMap& values, bool reset);
+void LoadClientFieldValues(TCounterSession& session, const QString& clientId, THashMap& values, bool reset);

@@ -2,6 +2,7 @@
 
 #include "contract/Rating.h"
 #include "host/BusiForm.h"
+#include "host/Tools.h"
 #include "host/waitquery.h"
 
 #include <array>
@@ -25,27 +26,33 @@ int AwaitRating(IRatingDevice& device, int handle)
     }
 }
 
+/// As the counter review decides it when it lets the function through: by the function's first flag.
+bool AsksForRating(const TRCommonInfo& context, int functionNo)
+{
+    return FirstChar(context.Functions.GetFunctionFlags(functionNo)) == '1';
+}
+
 } // namespace
 
-bool EvaluateService(TBusiForm& form, int functionNo, int serialNo, const QString& clientId,
+bool EvaluateService(TCounterSession& session, int functionNo, int serialNo, const QString& clientId,
                      const QString& fundAccount, int branchNo)
 {
     if (functionNo == kPendingRatingFunction)
-        functionNo = form.TakePendingRatingFunction();
-    if (functionNo <= 0 || !form.NeedsClientEvaluation(functionNo))
+        functionNo = session.TakePendingRatingFunction();
+    if (functionNo <= 0 || !AsksForRating(session.CommonInfo(), functionNo))
         return false;
-    auto* device = form.FindService<IRatingDevice>();
+    auto* device = session.FindService<IRatingDevice>();
     if (!device)
         return false;
 
     const int level = AwaitRating(*device, device->Open());
     if (serialNo == kLastAnswerSerialNo) {
-        const AnswerRows answer = form.Answer();
+        const AnswerRows answer = session.Answer();
         serialNo =
             !answer.IsEmpty() && answer.First().Has("serial_no") ? answer.First().IntOr("serial_no", 0) : 0;
     }
 
-    Request request = form.PackCommonHeader(kRatingFunction);
+    Request request = session.PackCommonHeader(kRatingFunction);
     request.Str("fund_account", 18, fundAccount)
         .Str("client_id", 18, clientId)
         .Int("evl_level", level)
@@ -53,4 +60,10 @@ bool EvaluateService(TBusiForm& form, int functionNo, int serialNo, const QStrin
         .Set("branch_no", branchNo)
         .Set("function_id", functionNo);
     return request.Send({.showError = true}) == 0;
+}
+
+bool EvaluateService(TBusiForm& form, int functionNo, int serialNo, const QString& clientId,
+                     const QString& fundAccount, int branchNo)
+{
+    return EvaluateService(form.Session(), functionNo, serialNo, clientId, fundAccount, branchNo);
 }

@@ -1,31 +1,42 @@
 #pragma once
 
-#include "formats/Text.h"
 #include "host/ListServices.h"
-#include "printing/Autoprt.h"
 
-/// Sets the variables of the operation and its client that every agreement proof prints, from a record that
-/// has these members. The branch's name is looked up and kept in the record too.
-template <class Data>
-void SetOperationVariables(TAutoPrt& engine, const TDictionaryService& dictionary, Data& data)
-{
-    const auto set = [&](const char* name, const QString& value) { engine.SetValue(name, value); };
-    const auto number = [&](const char* name, int value) { set(name, QString::number(value)); };
+class TAutoPrt;
+struct TRCommonInfo;
 
-    number("serial_no", data.serial_no);
-    number("op_branch_no", data.op_branch_no);
-    set("op_branch_name", dictionary.GetCaptionOfInt("op_branch_no", data.op_branch_no));
-    number("branch_no", data.branch_no);
-    data.branch_name = dictionary.GetCaptionOfInt("branch_no", data.branch_no);
-    set("branch_name", data.branch_name);
-    set("operator_no", data.operator_no);
-    set("op_station", data.op_station);
-    set("op_entrust_way", Trim(dictionary.GetCaptions("entrust_way", data.op_entrust_way)));
-    number("business_flag", data.business_flag);
-    set("fund_account", data.fund_account);
-    set("client_name", data.client_name);
-    set("client_id", data.client_id);
-    set("id_kind", dictionary.GetCaption("id_kind", data.id_kind));
-    set("id_no", data.id_no);
-    set("client_status", dictionary.GetCaption("client_status", data.client_status));
-}
+/// What every proof of an operation prints of the operation and its client; each proof's own data follows
+/// it. A field that a proof does not learn stays 0 or empty and prints so.
+struct TProofHeader {
+    int local_date = 0; ///< when the variables were filled, YYYYMMDD
+    int local_time = 0; ///< HHMMSS
+    int init_date = 0;
+    int serial_no = 0;
+    int curr_date = 0; ///< of the operation, from the counter
+    int curr_time = 0;
+    int op_branch_no = 0;
+    QString operator_no;
+    QString op_station;
+    QString op_entrust_way;
+    int business_flag = 0;
+    int branch_no = 0;
+    QString branch_name;
+    QString client_id;
+    QString client_name;
+    QString fund_account;
+    char id_kind = '\0';
+    QString id_no;
+    char client_status = '\0'; ///< nothing fills it
+};
+
+/// "YYYY/MM/DD" with the system's date separator; empty for 0.
+QString ProofDate(int date);
+/// "HH:MM:SS" of an HHMMSS number.
+QString ProofTime(int time);
+
+/// Stamps the header with the operator and the moment, empties the voucher variables and sets the dates and
+/// times: those of the operation where the counter gave them, else those of now.
+void BeginProofVariables(TAutoPrt& engine, const TRCommonInfo& context, TProofHeader& header);
+/// Sets the variables of the operation and its client. The branch's name is looked up and kept in the header
+/// too.
+void SetOperationVariables(TAutoPrt& engine, const TDictionaryService& dictionary, TProofHeader& header);

@@ -2,7 +2,7 @@
 
 #include "formats/Errors.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "printing/Autoprt.h"
@@ -95,7 +95,7 @@ void TProof::Print(int businessType, const QString& title)
 {
     TAutoPrt& engine = GetAutoPrt();
     FillVariables();
-    engine.SetValue("sub_header", BusinessTitle(businessType, title, owner_.GetCommonInfo().BusinessList));
+    engine.SetValue("sub_header", BusinessTitle(businessType, title, context_.BusinessList));
 
     const QString typeText = QString::number(businessType);
     const char fastReport = engine.FastReport();
@@ -138,7 +138,7 @@ void TProof::RateService()
     engine.GetValue("fund_account", fundAccount);
     engine.GetValue("branch_no", branchNo);
     engine.GetValue("serial_no", serialNo);
-    EvaluateService(owner_, kPendingRatingFunction, StrToIntDef(serialNo, 0), clientId, fundAccount,
+    EvaluateService(session_, kPendingRatingFunction, StrToIntDef(serialNo, 0), clientId, fundAccount,
                     StrToIntDef(branchNo, 0));
 }
 
@@ -208,9 +208,9 @@ bool TProof::PrintReport(const QString& businessType)
                                      expression ? variable.value : QuotedLiteral(variable.value));
     }
 
-    const QString menu = "," + QString::number(owner_.GetCommonInfo().MenuID) + ",";
+    const QString menu = "," + QString::number(context_.MenuID) + ",";
     const bool resetParameters = !QString(kKeepParametersMenus).contains(menu);
-    SetClientReportVariables(&owner_, clientId, organFlag, *scope.variables, names, resetParameters);
+    SetClientReportVariables(&session_, clientId, organFlag, *scope.variables, names, resetParameters);
     if (PrintReportFunction* printReport = engine.GetPrintReport())
         printReport(name.constData());
     return true;

@@ -2,16 +2,21 @@
 
 #include <QString>
 
-class TBusiForm;
 class TBusinessListService;
+class TCounterSession;
+struct TRCommonInfo;
 
 /// The base of the proof printers: a descendant holds the data of one kind of proof and puts it into the
 /// voucher variables; the base decides how the proof reaches paper, then has the client rate the service.
 ///
 /// For each proof: store the data, ask CheckProofPrint whether the type is printed, then Print.
+///
+/// A proof knows no window: it reads and records through a form's counter session, and prints for the
+/// operator of its context.
 class TProof {
 public:
-    explicit TProof(TBusiForm& owner) : owner_(owner) {}
+    /// Both must outlive the proof; the context is the live one, so that a proof is of the client taken last.
+    TProof(TCounterSession& session, const TRCommonInfo& context) : session_(session), context_(context) {}
     virtual ~TProof() = default;
     Q_DISABLE_COPY_MOVE(TProof)
 
@@ -28,12 +33,14 @@ public:
     bool PrintReport(const QString& businessType);
 
 protected:
-    TBusiForm& Owner() const { return owner_; }
+    TCounterSession& Session() const { return session_; }
+    const TRCommonInfo& Context() const { return context_; }
 
 private:
     void RateService();
 
-    TBusiForm& owner_;
+    TCounterSession& session_;
+    const TRCommonInfo& context_;
 };
 
 /// The title that a proof of the type prints at its head, such as "【委托撤单】".

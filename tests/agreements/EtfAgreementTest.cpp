@@ -371,7 +371,7 @@ protected:
         return value;
     }
 
-    TEtfAgreeProof proof{form};
+    TEtfAgreeProof proof{form.Session(), form.Session().CommonInfo()};
     QTemporaryDir folder;
 };
 

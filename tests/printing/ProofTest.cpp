@@ -81,7 +81,7 @@ protected:
 
     QString File(const QString& name) const { return folder_.filePath(name); }
 
-    TAgreeProof proof{form};
+    TAgreeProof proof{form.Session(), form.Session().CommonInfo()};
 
 private:
     QTemporaryDir folder_;
@@ -191,7 +191,7 @@ TEST_F(Proofs, NoTemplateAndNoReportPrintsNothingAndAsksNoRating)
 /// A proof of the variables that the test gives.
 class VariableProof : public TProof {
 public:
-    using TProof::TProof;
+    explicit VariableProof(TBusiForm& form) : TProof(form.Session(), form.Session().CommonInfo()) {}
 
     void ClearData() override {}
     void FillVariables() override
@@ -384,7 +384,7 @@ TEST_F(AgreementProof, ShowsWhatTheCounterRecorded)
     clerk.Expect("模拟显示")
         .Then([&] { shown = clerk.Find<QPlainTextEdit>("rtfShow")->toPlainText().split('\n'); })
         .Press("btnCancel");
-    TAgreeProof proof(form);
+    TAgreeProof proof(form.Session(), form.Session().CommonInfo());
     proof.PrintAgreementProof({.serial_no = 5001,
                                .proof_type = kSignProof,
                                .title = "电子协议签署",
