@@ -15,28 +15,33 @@ class TProdArgList;
 class TProdCodeList;
 
 /// One row of a batch workbook, and what became of it.
+///
+/// ReadRows trims every cell that it reads, so a field marked "trimmed" has no blank at either end and is
+/// blank only when empty: a rule about blanks around such a value would never see one. What is not read from
+/// a cell is as its source gives it, untrimmed: the station's settings, the template on the counter, the
+/// upload.
 struct AgreementModelInfo {
-    QString modelNo; ///< for ADD, the number that the counter gave
-    QString title;
-    QString version;
-    QString agreeType;
-    QString acctExchType;
-    QString taNo; ///< for B account types, the fund company
-    QString prodCode;
-    QString asName;
-    QString serverDir;
-    QString localFile;
-    QString riskFlag; ///< "Y" or "N"
-    QString activeFlag;
-    QString operation; ///< "ADD", "MOD" or "DEL"
+    QString modelNo;      ///< trimmed; for ADD, the number that the counter gave
+    QString title;        ///< trimmed
+    QString version;      ///< trimmed
+    QString agreeType;    ///< trimmed; for MOD, the template's own
+    QString acctExchType; ///< trimmed; for MOD, the template's own
+    QString taNo;         ///< trimmed; for MOD, the template's own. For B account types, the fund company
+    QString prodCode;     ///< trimmed; for MOD, the template's own
+    QString asName;       ///< the station's setting; for MOD without a new file, the template's
+    QString serverDir;    ///< trimmed; the station's folder when the row has none
+    QString localFile;    ///< trimmed
+    QString riskFlag;     ///< trimmed and upper-cased: "Y" or "N"
+    QString activeFlag;   ///< trimmed and upper-cased
+    QString operation;    ///< trimmed and upper-cased: "ADD", "MOD" or "DEL"
     bool hasFile = false;
     QString filePath;
     QString fileMd5;
-    QString processed; ///< "Y 是" once saved
+    QString processed; ///< trimmed; "Y 是" once saved
     QString note;      ///< what listing the row found wrong with it
-    QString homePage;
-    QString subType;
-    int sheetRow = 0; ///< where the row stands in the workbook, counted from 0
+    QString homePage;  ///< trimmed
+    QString subType;   ///< trimmed; for MOD without one, the template's own
+    int sheetRow = 0;  ///< where the row stands in the workbook, counted from 0
 };
 
 namespace batch {
