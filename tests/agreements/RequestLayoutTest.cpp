@@ -1,5 +1,6 @@
 #include "agreements/AgreementModelBatchRules.h"
 #include "agreements/ClsAgree.h"
+#include "host/AgreementFunc.h"
 #include "support/Desk.h"
 
 using testing::ElementsAre;
@@ -7,12 +8,7 @@ using testing::IsEmpty;
 
 namespace {
 
-constexpr int kMaintainTemplate = 148200;
-constexpr int kQueryTemplates = 148201;
-constexpr int kSign = 148202;
-constexpr int kQueryAgreements = 148203;
-constexpr int kCorrect = 148204;
-constexpr int kCancel = 148205;
+using namespace agreement_function;
 
 // Named parameters that stand in no function's layout: the node that the request goes to, and the operation
 // text that only the counter review reads.
