@@ -129,6 +129,11 @@ int TCounterSession::CallFunctionWithAudit(int functionNo, const AuditOptions& o
     return review_->CallFunctionWithAudit(functionNo, options);
 }
 
+int TCounterSession::TakePendingRatingFunction()
+{
+    return review_->TakePendingRatingFunction();
+}
+
 /// Packs the built layout again with the values of the named parameters. Gives the branch for the header.
 int TCounterSession::FillPacketFromFields()
 {

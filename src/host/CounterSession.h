@@ -113,7 +113,8 @@ public:
     /// Passes what stands in the request builder through the counter review, then sends it.
     int CallFunctionWithAudit(int functionNo, const AuditOptions& options);
     TCounterReview& Review() { return *review_; }
-    int TakePendingRatingFunction() { return review_->TakePendingRatingFunction(); }
+    /// The function that the client is to rate after the review let it through, once; -1 for none.
+    int TakePendingRatingFunction();
     void Address(const ChannelAddress& address);
     /// Sends what stands in the request builder to the address set last.
     int SendAndReceive(int timeout, bool showError);
