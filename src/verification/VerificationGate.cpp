@@ -47,16 +47,16 @@ QString ClientNumberOf(TBusiForm& form, TFund* fund, const QString& fundAccountT
 /// What the station sets for the cross-branch check, in its "Data\OpenAcctConfig_acct.ini".
 struct StationSettings {
     /// Whether a photo is needed: the first character for institutions, the second for individuals; '0' none.
-    QString organScan;
-    bool normFundAcctCommProc = true;
-    bool compareCard = true;
+    QString OrganScan;
+    bool NormFundAcctCommProc = true;
+    bool CompareCard = true;
 
     explicit StationSettings(const TRCommonInfo& info)
     {
         const IniFile settings(info.AppDir + "Data\\OpenAcctConfig_acct.ini");
-        organScan = Trim(settings.ReadString("DefaulValue", "OrganScan", "11"));
-        normFundAcctCommProc = Trim(settings.ReadString("DefaulValue", "IsNormFundAcctCommProc", "1")) == "1";
-        compareCard = !(Trim(settings.ReadString("DefaulValue", "IsIdCardDifferent", "1")) == "0" &&
+        OrganScan = Trim(settings.ReadString("DefaulValue", "OrganScan", "11"));
+        NormFundAcctCommProc = Trim(settings.ReadString("DefaulValue", "IsNormFundAcctCommProc", "1")) == "1";
+        CompareCard = !(Trim(settings.ReadString("DefaulValue", "IsIdCardDifferent", "1")) == "0" &&
                         info.MenuID == kCompareCardMenu);
     }
 };
@@ -76,7 +76,7 @@ struct CrossBranchCheck {
     TFund account{form.Session(), form.ClientContext()};
     std::unique_ptr<TOpenScanList> images;
     TVerificationState& state = Verification();
-    TIdentityQuestion question{.Mode = TVerificationMode::CrossBranch, .CompareCard = settings.compareCard};
+    TIdentityQuestion question{.Mode = TVerificationMode::CrossBranch, .CompareCard = settings.CompareCard};
     QString fundAccount;
     int branch = 0;
 
@@ -207,7 +207,7 @@ struct CrossBranchCheck {
                 question.BusinessLicence = client.OrganInfo().business_licence;
             }
         }
-        question.PhotoOk = DocumentScanNotRequired(settings.organScan, client.organ_flag);
+        question.PhotoOk = DocumentScanNotRequired(settings.OrganScan, client.organ_flag);
         return true;
     }
 
@@ -345,7 +345,7 @@ bool CheckCrossBranchClient(TBusiForm& form, TZq08IDEdit* idEdit, int functionNo
     if (check.NeedsNoCheck())
         return true;
     check.ReadNames();
-    if (form.GetCommonInfo().MenuID == kFundAccountMenu && !check.settings.normFundAcctCommProc)
+    if (form.GetCommonInfo().MenuID == kFundAccountMenu && !check.settings.NormFundAcctCommProc)
         return check.Refuse("该菜单不允许" + check.Name() + "！");
     if (const std::optional<bool> decided = check.OnlyRightDecides())
         return *decided;
