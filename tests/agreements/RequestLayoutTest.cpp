@@ -1,5 +1,6 @@
 #include "agreements/AgreementModelBatchRules.h"
 #include "agreements/ClsAgree.h"
+#include "formats/Workbook.h"
 #include "host/AgreementFunc.h"
 #include "support/Desk.h"
 
@@ -57,24 +58,41 @@ TEST_F(RequestLayouts, EveryParameterThatATemplateRequestIsGivenStandsInItsFunct
     EXPECT_THAT(Dropped(kMaintainTemplate), IsEmpty());
 
     // A batch row ends on its first refusal, so each row below ends on the request it is there for.
+    using namespace batch;
+    const auto row = [](std::initializer_list<std::pair<Column, QString>> cells) {
+        QStringList line(kColumnCount);
+        for (const auto& [column, text] : cells)
+            line[column] = text;
+        return line;
+    };
+    WorkbookSheet sheet{.name = "模板"};
+    sheet.rows.append(QStringList(std::begin(kColumnNames), std::end(kColumnNames)));
+    sheet.rows.append(row({{kTitle, "重复的约定书"},
+                           {kAgreeType, "3"},
+                           {kAcctExchType, "Z01"},
+                           {kRiskFlag, "N"},
+                           {kActiveFlag, "Y"},
+                           {kOperation, "ADD"}}));
+    sheet.rows.append(
+        row({{kModelNo, "2026999900000000"}, {kRiskFlag, "N"}, {kActiveFlag, "N"}, {kOperation, "MOD"}}));
+    sheet.rows.append(
+        row({{kModelNo, added.agree_model_no}, {kRiskFlag, "N"}, {kActiveFlag, "N"}, {kOperation, "DEL"}}));
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("批量.xls");
+    ASSERT_TRUE(WriteNewWorkbook(path, sheet, {}));
+
     TBatchRules batch(form, false);
     batch.LoadSettings();
     batch.BuildCodeMaps();
-    AgreementModelInfo duplicate{.title = "重复的约定书",
-                                 .agreeType = "3",
-                                 .acctExchType = "Z01",
-                                 .riskFlag = "N",
-                                 .activeFlag = "Y",
-                                 .operation = "ADD"};
-    EXPECT_EQ(batch.ProcessRow(duplicate), "已启用相同类型模板，请检查后重试");
+    QString refusal;
+    std::optional<std::vector<AgreementModelInfo>> rows = batch.OpenWorkbook(path, refusal);
+    ASSERT_TRUE(rows) << refusal.toStdString();
+    ASSERT_EQ(rows->size(), 3U);
+    EXPECT_EQ(batch.ProcessRow((*rows)[0]), "已启用相同类型模板，请检查后重试");
     EXPECT_THAT(Dropped(kQueryTemplates), IsEmpty());
-    AgreementModelInfo unknown{
-        .modelNo = "2026999900000000", .riskFlag = "N", .activeFlag = "N", .operation = "MOD"};
-    EXPECT_THAT(batch.ProcessRow(unknown).toStdString(), testing::StartsWith("没有查到模板编号"));
+    EXPECT_THAT(batch.ProcessRow((*rows)[1]).toStdString(), testing::StartsWith("没有查到模板编号"));
     EXPECT_THAT(Dropped(kQueryTemplates), IsEmpty());
-    AgreementModelInfo deleted{
-        .modelNo = added.agree_model_no, .riskFlag = "N", .activeFlag = "N", .operation = "DEL"};
-    batch.ProcessRow(deleted);
+    batch.ProcessRow((*rows)[2]);
     EXPECT_THAT(Dropped(kMaintainTemplate), IsEmpty());
 }
 
