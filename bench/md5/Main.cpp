@@ -6,7 +6,7 @@
 // to the error output. Fails when the digests differ or ours is too slow. With --digest it prints the digest
 // of the file, as md5sum does.
 
-#include "host/Filemd5.h"
+#include "tools/Filemd5.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 #include "controls/ListView.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "printing/AgreeProof.h"
+#include "tools/Tools.h"
 #include "verification/VerificationGate.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "data/ClsFund.h"
 #include "data/ClsProdArg.h"
 #include "formats/Text.h"
-#include "host/Tools.h"
 #include "host/waitquery.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
+#include "tools/Tools.h"
 
 #include <QCursor>
 #include <QMenu>

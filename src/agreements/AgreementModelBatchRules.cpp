@@ -11,7 +11,7 @@
 #include "host/AgreementFlow.h"
 #include "host/BusiForm.h"
 #include "host/Parameters.h"
-#include "host/Tools.h"
+#include "tools/Tools.h"
 
 #include <QFileInfo>
 #include <QSet>

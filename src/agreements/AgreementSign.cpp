@@ -6,10 +6,10 @@
 #include "data/clsSecumAcct.h"
 #include "formats/Text.h"
 #include "host/AgreementFunc.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "printing/AgreeProof.h"
+#include "tools/Tools.h"
 
 #include <cstring>
 

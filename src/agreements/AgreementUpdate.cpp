@@ -5,10 +5,10 @@
 #include "data/ClsProdArg.h"
 #include "formats/Text.h"
 #include "host/AgreementFunc.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "printing/AgreeProof.h"
+#include "tools/Tools.h"
 
 namespace {
 

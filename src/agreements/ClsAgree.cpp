@@ -5,11 +5,11 @@
 #include "formats/Text.h"
 #include "host/AgreementFlow.h"
 #include "host/BusiForm.h"
-#include "host/Filemd5.h"
 #include "host/Parameters.h"
-#include "host/Tools.h"
 #include "host/UFileMgr.h"
 #include "platform/Boxes.h"
+#include "tools/Filemd5.h"
+#include "tools/Tools.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/ClsSafeList.h"
+#include "tools/ClsSafeList.h"
 
 #include <QString>
 #include <QStringList>

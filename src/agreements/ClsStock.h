@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/ClsSafeList.h"
 #include "host/Fields.h"
+#include "tools/ClsSafeList.h"
 
 #include <QHash>
 #include <QList>

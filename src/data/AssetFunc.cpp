@@ -2,8 +2,8 @@
 
 #include "contract/ConfirmationMessage.h"
 #include "host/CounterSession.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
+#include "tools/Tools.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "formats/Text.h"
 #include "host/ClientContext.h"
 #include "host/CounterSession.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
+#include "tools/Tools.h"
 
 #include <QScopeGuard>
 

@@ -3,8 +3,8 @@
 #include "formats/Gbk.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
+#include "tools/Tools.h"
 
 #include <QFile>
 

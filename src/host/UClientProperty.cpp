@@ -4,9 +4,9 @@
 #include "formats/Paths.h"
 #include "formats/Text.h"
 #include "host/BusiForm.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
+#include "tools/Tools.h"
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 #include "data/ClsSysarg.h"
 #include "formats/Text.h"
 #include "host/CounterSession.h"
-#include "host/Tools.h"
 #include "printing/Autoprt.h"
 #include "printing/ProofVariables.h"
+#include "tools/Tools.h"
 
 namespace {
 

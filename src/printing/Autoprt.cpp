@@ -5,10 +5,10 @@
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Library.h"
 #include "platform/ModuleObjects.h"
+#include "tools/Tools.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "data/THashMaps.h"
 #include "formats/Text.h"
 #include "host/CounterSession.h"
-#include "host/Tools.h"
+#include "tools/Tools.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "formats/IniFile.h"
 #include "formats/Text.h"
-#include "host/Tools.h"
+#include "tools/Tools.h"
 
 #include <cmath>
 

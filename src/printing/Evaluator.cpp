@@ -2,8 +2,8 @@
 
 #include "contract/Rating.h"
 #include "host/BusiForm.h"
-#include "host/Tools.h"
 #include "host/waitquery.h"
+#include "tools/Tools.h"
 
 #include <array>
 

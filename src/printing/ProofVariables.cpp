@@ -2,8 +2,8 @@
 
 #include "formats/Text.h"
 #include "host/CommonInfo.h"
-#include "host/Tools.h"
 #include "printing/Autoprt.h"
+#include "tools/Tools.h"
 
 #include <QLocale>
 

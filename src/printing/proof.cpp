@@ -3,7 +3,6 @@
 #include "formats/Errors.h"
 #include "formats/Text.h"
 #include "host/CounterSession.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "printing/Autoprt.h"
 #include "printing/Clientproof.h"
@@ -11,6 +10,7 @@
 #include "printing/Evaluator.h"
 #include "printing/Mshow.h"
 #include "printing/YPrinter.h"
+#include "tools/Tools.h"
 
 namespace {
 

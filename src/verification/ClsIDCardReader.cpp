@@ -8,11 +8,11 @@
 #include "formats/Text.h"
 #include "formats/ZqDBF.h"
 #include "host/CounterSession.h"
-#include "host/Filemd5.h"
-#include "host/Tools.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "platform/Library.h"
+#include "tools/Filemd5.h"
+#include "tools/Tools.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "agreements/AgreementClientForm.h"
 #include "agreements/ClsAgree.h"
 #include "controls/ListView.h"
-#include "host/Tools.h"
 #include "support/Desk.h"
+#include "tools/Tools.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;

@@ -1,6 +1,6 @@
 #include "formats/Gbk.h"
-#include "host/Tools.h"
 #include "support/Desk.h"
+#include "tools/Tools.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 #include "agreements/ClsAgree.h"
 #include "controls/DateEdit.h"
 #include "formats/Gbk.h"
-#include "host/Tools.h"
 #include "printing/Devices.h"
 #include "support/Desk.h"
+#include "tools/Tools.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
-#include "host/Filemd5.h"
 #include "support/Desk.h"
+#include "tools/Filemd5.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;

@@ -1,7 +1,7 @@
 #include "support/Desk.h"
 
-#include "host/Tools.h"
 #include "platform/Boxes.h"
+#include "tools/Tools.h"
 
 #include <QListWidget>
 #include <QMenu>

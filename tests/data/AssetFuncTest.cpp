@@ -1,7 +1,7 @@
 #include "support/Desk.h"
 
 #include "data/AssetFunc.h"
-#include "host/Tools.h"
+#include "tools/Tools.h"
 
 #include <QMainWindow>
 #include <QStatusBar>

@@ -3,7 +3,7 @@
 
 #include "data/ClsSysConfig.h"
 #include "data/ClsSysarg.h"
-#include "host/Tools.h"
+#include "tools/Tools.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;

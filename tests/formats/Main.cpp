@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-// The file formats need Qt Core alone, and so do their tests: no window system, no desktop.
+// The file formats and the tools need Qt Core alone, and so do their tests: no window system, no desktop.
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);

@@ -1,10 +1,6 @@
-#include "support/Desk.h"
-
-#include "controls/Edit.h"
-#include "controls/ListView.h"
-#include "host/ClsSafeList.h"
-#include "host/Passwords.h"
-#include "host/Tools.h"
+#include "tools/Tools.h"
+#include "support/Testing.h"
+#include "tools/ClsSafeList.h"
 
 #include <QDate>
 
@@ -123,20 +119,6 @@ TEST(Tools, DatesTravelAsNumbers)
     EXPECT_LE(now / 10000, 23);
 }
 
-TEST(Tools, AddsAListRowPieceByPieceWithItsBlanks)
-{
-    TZq08ListView list(nullptr);
-    list.SetColumns({{"代码"}, {"名称"}, {"备注"}});
-    int record = 7;
-    const QTreeWidgetItem* row = AddListItem(list, "01| 现金 管理 ||x", QVariant::fromValue(&record));
-    EXPECT_EQ(row->text(0), "01");
-    EXPECT_EQ(row->text(1), " 现金 管理 ");
-    EXPECT_EQ(row->text(2), "");
-    EXPECT_EQ(row->text(3), "x");
-    list.setCurrentItem(list.topLevelItem(0));
-    EXPECT_EQ(list.SelectedObject<int>(), &record);
-}
-
 class Tracked {
 public:
     explicit Tracked(QStringList& freed, QString name) : freed_(freed), name_(std::move(name)) {}
@@ -184,22 +166,6 @@ TEST(OwningList, KeepsPlainRecordsInOrder)
         numbers.push_back(record.number);
     EXPECT_THAT(numbers, ElementsAre(1, 3));
     EXPECT_THROW(list.Insert(3, std::make_unique<Record>()), std::exception);
-}
-
-class Passwords : public DeskTest {};
-
-TEST_F(Passwords, OlderSystemNodesTakeTheEditsOwnValueOthersTheEncodedOne)
-{
-    TZq08PasswordEdit edit(nullptr);
-    edit.SetText("123456");
-    const QString encoded = EncodeBkPwd("123456");
-    EXPECT_NE(encoded, "123456");
-    EXPECT_FALSE(encoded.isEmpty());
-    EXPECT_EQ(EncodeBkPwd("123456"), encoded);
-    for (const char* version : {"0", "10", " 12 ", "16"})
-        EXPECT_EQ(GetPasswordText(version, edit), "123456") << version;
-    for (const char* version : {"", "17", "1", "9"})
-        EXPECT_EQ(GetPasswordText(version, edit), encoded) << version;
 }
 
 } // namespace

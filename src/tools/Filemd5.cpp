@@ -1,4 +1,4 @@
-#include "host/Filemd5.h"
+#include "tools/Filemd5.h"
 
 #include "formats/Errors.h"
 

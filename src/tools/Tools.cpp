@@ -1,4 +1,4 @@
-#include "host/Tools.h"
+#include "tools/Tools.h"
 
 #include "formats/Errors.h"
 #include "formats/Gbk.h"

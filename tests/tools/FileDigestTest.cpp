@@ -1,6 +1,6 @@
 #include "formats/Errors.h"
-#include "host/Filemd5.h"
 #include "support/Testing.h"
+#include "tools/Filemd5.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
