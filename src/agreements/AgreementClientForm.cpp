@@ -182,7 +182,7 @@ void TAgreementClientForm::QueryRiskLevel(const QString& fundAccount)
 {
     riskLevel_ = " ";
     const bool clientRating = riskSource_ == '1';
-    Request request(*this, clientRating ? kClientRiskQuery : kFundRiskQuery, header::kShort);
+    Request request(Session(), clientRating ? kClientRiskQuery : kFundRiskQuery, header::kShort);
     request.Str("fund_account", 18, fundAccount);
     if (request.SendWithAudit({.sysNode = 1, .showError = true, .showLevelMsg = true}) != 0)
         return;

@@ -497,8 +497,8 @@ QString TBatchRules::CheckActiveDuplicate(const AgreementModelInfo& record)
                                  .active_flag = '1',
                                  .prod_code = ProductSent(record.prodCode)};
     form_.InitBusiFields();
-    WriteParams(form_, query, kDuplicateQueryParams);
-    if (ExecAgreementFlow(form_, kQueryTemplates, false, false) != 0)
+    WriteParams(form_.Session(), query, kDuplicateQueryParams);
+    if (ExecAgreementFlow(form_.Session(), kQueryTemplates, false, false) != 0)
         return FailureText();
 
     for (const Row& row : form_.Answer()) {
@@ -516,8 +516,8 @@ QString TBatchRules::CheckActiveDuplicate(const AgreementModelInfo& record)
 bool TBatchRules::LoadExistingModel(AgreementModelInfo& record)
 {
     form_.InitBusiFields();
-    WriteParams(form_, TAgreeModelQuery{.agree_model_no = record.modelNo}, kExistingQueryParams);
-    if (ExecAgreementFlow(form_, kQueryTemplates, false, false) != 0 || form_.Answer().IsEmpty())
+    WriteParams(form_.Session(), TAgreeModelQuery{.agree_model_no = record.modelNo}, kExistingQueryParams);
+    if (ExecAgreementFlow(form_.Session(), kQueryTemplates, false, false) != 0 || form_.Answer().IsEmpty())
         return false;
     TAgreeModel existing(form_);
     ReadInto(existing, form_.Answer().First(), kExistingFields);
@@ -542,7 +542,7 @@ bool TBatchRules::SaveRow(int action, AgreementModelInfo& record, QString& resul
     ModelOf(form_, record).SetSaveParams(action);
     // A deletion may leave the type blank, which the template's character would send as a 0.
     form_.SetFieldValue("agree_type", record.agreeType);
-    if (ExecAgreementFlow(form_, kMaintainTemplate, false, false) != 0) {
+    if (ExecAgreementFlow(form_.Session(), kMaintainTemplate, false, false) != 0) {
         const bool unknown = form_.ChannelFailure().isEmpty() && !form_.Answer().IsEmpty() &&
                              form_.Answer().First().Text("error_no") == kNoSuchTemplate;
         result = unknown ? "没有找到模板编号：" + record.modelNo + "的电子协议模板" : FailureText();

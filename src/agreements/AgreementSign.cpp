@@ -319,7 +319,7 @@ bool TFrmAgreeSign::LoadBankWealthAccounts(const TProdArg& ta)
 bool TFrmAgreeSign::LoadProductAccounts(int functionNo, const TProdArg& ta, const char* accountField,
                                         const char* statusField, const QString& missing)
 {
-    Request request(*this, functionNo, header::kShort);
+    Request request(Session(), functionNo, header::kShort);
     request.Str("prodta_no", 24, ta.prodta_no)
         .Str("fund_account", 18, FundAccount())
         .Str(accountField, 18, " ")

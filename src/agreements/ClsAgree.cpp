@@ -149,7 +149,7 @@ constexpr ParamField<TAgreementQuery> kAgreementQueryParams[] = {
 bool TAgreeModel::Save(int action)
 {
     SetSaveParams(action);
-    return ExecAgreementFlow(Form(), kMaintainTemplate, true, true) == 0;
+    return ExecAgreementFlow(Form().Session(), kMaintainTemplate, true, true) == 0;
 }
 
 void TAgreeModel::SetSaveParams(int action) const
@@ -157,7 +157,7 @@ void TAgreeModel::SetSaveParams(int action) const
     TBusiForm& form = Form();
     form.InitBusiFields();
     form.SetFieldValue("action_in", action);
-    WriteParams(form, *this, kModelParams);
+    WriteParams(form.Session(), *this, kModelParams);
 }
 
 bool TAgreeModel::Add()
@@ -174,8 +174,8 @@ bool TAgreeModel::Reload()
 {
     TBusiForm& form = Form();
     form.InitBusiFields();
-    WriteParams(form, TAgreeModelQuery{.agree_model_no = agree_model_no}, kModelReloadParams);
-    if (ExecAgreementFlow(form, kQueryTemplates, true, true) != 0 || form.Answer().IsEmpty())
+    WriteParams(form.Session(), TAgreeModelQuery{.agree_model_no = agree_model_no}, kModelReloadParams);
+    if (ExecAgreementFlow(form.Session(), kQueryTemplates, true, true) != 0 || form.Answer().IsEmpty())
         return false;
     try {
         ReadInto(*this, form.Answer().First(), kModelFields);
@@ -230,8 +230,8 @@ bool TAgreeModelList::Load(const TAgreeModelQuery& query)
 {
     Clear();
     form_.InitBusiFields();
-    WriteParams(form_, query, kModelQueryParams);
-    if (ExecAgreementFlow(form_, kQueryTemplates, true, true) != 0)
+    WriteParams(form_.Session(), query, kModelQueryParams);
+    if (ExecAgreementFlow(form_.Session(), kQueryTemplates, true, true) != 0)
         return false;
 
     try {
@@ -315,7 +315,7 @@ QString ReadExemptTypes(TBusiForm& form)
 
 bool HasProductSubsystem(TBusiForm& form)
 {
-    Request request(form, kSubsystemQuery, header::kShort);
+    Request request(form.Session(), kSubsystemQuery, header::kShort);
     request.Int("subsys_id", kProductSubsystem);
     return request.SendWithAudit({.sysNode = 1, .showError = true, .showLevelMsg = true}) == 0 &&
            !form.Answer().IsEmpty();
@@ -330,7 +330,7 @@ void FillCompanyFunds(TBusiForm& form, const QString& sysnodeVersion, const QStr
     const bool older = version.isEmpty() || version == "0";
     const int functionNo = older ? kCompanyFundQuery : kCompanyFundQueryNew;
 
-    Request request(form, functionNo, header::kShort);
+    Request request(form.Session(), functionNo, header::kShort);
     request.Str("fund_company", 256, Trim(fundCompany)).Int("request_num", kCompanyFundRequestNum);
     const AuditOptions options{
         .sysNode = form.GetCommonInfo().SysID, .showError = true, .showLevelMsg = true};
@@ -354,7 +354,7 @@ int TAgreement::Sign(const QString& operationText)
     }
     TBusiForm& form = Form();
     form.InitBusiFields();
-    WriteParams(form, *this, kSignParams);
+    WriteParams(form.Session(), *this, kSignParams);
     return Send(kSign, operationText, "电子协议已签署成功!");
 }
 
@@ -362,7 +362,7 @@ int TAgreement::Correct(const QString& operationText)
 {
     TBusiForm& form = Form();
     form.InitBusiFields();
-    WriteParams(form, *this, kCorrectParams);
+    WriteParams(form.Session(), *this, kCorrectParams);
     return Send(kCorrect, operationText, "电子协议补签成功!");
 }
 
@@ -370,7 +370,7 @@ int TAgreement::Cancel(const QString& operationText)
 {
     TBusiForm& form = Form();
     form.InitBusiFields();
-    WriteParams(form, *this, kCancelParams);
+    WriteParams(form.Session(), *this, kCancelParams);
     return Send(kCancel, operationText, "电子协议已取消成功!");
 }
 
@@ -379,7 +379,7 @@ int TAgreement::Send(int functionNo, const QString& operationText, const QString
 {
     TBusiForm& form = Form();
     form.SetFieldValue("op_content", operationText);
-    const int result = ExecAgreementFlow(form, functionNo, true, true);
+    const int result = ExecAgreementFlow(form.Session(), functionNo, true, true);
     if (result != 0)
         return result;
 
@@ -409,9 +409,9 @@ bool TAgreementList::Load(const TAgreementQuery& query)
     }
 
     form_.InitBusiFields();
-    WriteParams(form_, query, kAgreementQueryParams);
+    WriteParams(form_.Session(), query, kAgreementQueryParams);
     form_.SetFieldValue("request_num", kPageSize);
-    if (ExecAgreementFlow(form_, kQueryAgreements, true, true) != 0)
+    if (ExecAgreementFlow(form_.Session(), kQueryAgreements, true, true) != 0)
         return false;
 
     std::vector<TAgreement> page;

@@ -109,7 +109,7 @@ void TEtfAgreementForm::ActionClick()
 
     const QString exchangeType = hedExchangeType->Code();
     InitBusiFields();
-    Request request(*this, operation_.functionNo, kOperationHeader);
+    Request request(Session(), operation_.functionNo, kOperationHeader);
     request.Set("branch_no", Client().branch_no)
         .Str("exchange_type", 4, exchangeType)
         .Str("en_stock_code", kStockCodesWidth, stockCodes)

@@ -2,9 +2,9 @@
 
 #include "host/AgreementFunc.h"
 
-/// Sends one of the six agreement functions with the form's named parameters, with `check` after the counter
-/// review. Callers reset the parameters, set their values, call this and read the answer at once.
-inline int ExecAgreementFlow(TBusiForm& form, int functionNo, bool showError, bool check)
+/// Sends one of the six agreement functions with the session's named parameters, with `check` after the
+/// counter review. Callers reset the parameters, set their values, call this and read the answer at once.
+inline int ExecAgreementFlow(TCounterSession& session, int functionNo, bool showError, bool check)
 {
-    return ExecFlow(form, CallAgreementFunc, functionNo, showError, check);
+    return ExecFlow(session, CallAgreementFunc, functionNo, showError, check);
 }

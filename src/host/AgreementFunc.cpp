@@ -37,9 +37,9 @@ const CatalogueEntry kFunctions[] = {
 
 } // namespace
 
-int CallAgreementFunc(TBusiForm& form, int functionNo, int sysNode, bool showError)
+int CallAgreementFunc(TCounterSession& session, int functionNo, int sysNode, bool showError)
 {
-    return CallCatalogued(form, kFunctions, functionNo, sysNode, showError);
+    return CallCatalogued(session, kFunctions, functionNo, sysNode, showError);
 }
 
 int AgreementFieldWidth(int functionNo, std::string_view field)

@@ -13,9 +13,9 @@ constexpr int kCorrect = 148204;
 constexpr int kCancel = 148205;
 } // namespace agreement_function
 
-/// Sends one of the six functions with the values of the form's named parameters. Any other number is
+/// Sends one of the six functions with the values of the session's named parameters. Any other number is
 /// warned about and gives -1.
-int CallAgreementFunc(TBusiForm& form, int functionNo, int sysNode, bool showError);
+int CallAgreementFunc(TCounterSession& session, int functionNo, int sysNode, bool showError);
 
 /// The width of the named string field of one of the six functions; 0 when it has no such field.
 int AgreementFieldWidth(int functionNo, std::string_view field);

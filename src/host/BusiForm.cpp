@@ -50,5 +50,5 @@ void TBusiForm::ProcessOneMessage(QWidget* window)
 
 bool TBusiForm::AskSupervisor(const QString& supervisorCode, int processId)
 {
-    return TfrmFaceAudit(*this, supervisorCode, processId).ShowModal();
+    return TfrmFaceAudit(Session(), this, supervisorCode, processId).ShowModal();
 }

@@ -76,7 +76,7 @@ void TBusiForm::ShowDeputyInfo()
 {
     if (client_.PropertyLevel() <= 0 || !client_.HasClient() || !HasIDInput(this))
         return;
-    TfrmClientProperty dialog(*this, TfrmClientProperty::Mode::Deputies);
+    TfrmClientProperty dialog(Session(), this, TfrmClientProperty::Mode::Deputies);
     ApplyUIManageTo(&dialog);
     dialog.ShowModal();
 }
@@ -84,7 +84,7 @@ void TBusiForm::ShowDeputyInfo()
 void TBusiForm::ShowClientFile()
 {
     if (client_.HasClient() && HasIDInput(this))
-        TfrmClientProperty(*this, TfrmClientProperty::Mode::ClientFile).ShowModal();
+        TfrmClientProperty(Session(), this, TfrmClientProperty::Mode::ClientFile).ShowModal();
 }
 
 void TBusiForm::OpenClientLayout()

@@ -1,13 +1,14 @@
 #include "host/Catalogue.h"
 
-#include "host/BusiForm.h"
+#include "host/BusiFormReview.h"
+#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 
-int CallCatalogued(TBusiForm& form, Catalogue catalogue, int functionNo, int sysNode, bool showError)
+int CallCatalogued(TCounterSession& session, Catalogue catalogue, int functionNo, int sysNode, bool showError)
 {
     for (const CatalogueEntry& entry : catalogue) {
         if (entry.functionNo == functionNo) {
-            return Request(form, functionNo, entry.header)
+            return Request(session, functionNo, entry.header)
                 .Fields(entry.body)
                 .Send({.sysNode = sysNode, .showError = showError, .fill = true, .timeout = entry.timeout});
         }
@@ -16,11 +17,12 @@ int CallCatalogued(TBusiForm& form, Catalogue catalogue, int functionNo, int sys
     return kRequestFailed;
 }
 
-int ExecFlow(TBusiForm& form, Dispatcher* dispatch, int functionNo, bool showError, bool check)
+int ExecFlow(TCounterSession& session, Dispatcher* dispatch, int functionNo, bool showError, bool check)
 {
     if (check) {
-        if (const int refusal = form.CheckAudit(functionNo, /*showError*/ true, /*showLevelMsg*/ true))
+        if (const int refusal =
+                session.Review().CheckAudit(functionNo, /*showError*/ true, /*showLevelMsg*/ true))
             return refusal;
     }
-    return functionNo == 0 ? 0 : dispatch(form, functionNo, 0, showError);
+    return functionNo == 0 ? 0 : dispatch(session, functionNo, 0, showError);
 }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-class TBusiForm;
+class TCounterSession;
 
-/// A counter function whose values all come from the form's named parameters.
+/// A counter function whose values all come from the session's named parameters.
 struct CatalogueEntry {
     int functionNo;
     FieldList header;
@@ -17,9 +17,10 @@ struct CatalogueEntry {
 using Catalogue = std::span<const CatalogueEntry>;
 
 /// Sends the function of that number. For a number that the catalogue lacks it warns and gives -1.
-int CallCatalogued(TBusiForm& form, Catalogue catalogue, int functionNo, int sysNode, bool showError);
+int CallCatalogued(TCounterSession& session, Catalogue catalogue, int functionNo, int sysNode,
+                   bool showError);
 
-using Dispatcher = int(TBusiForm& form, int functionNo, int sysNode, bool showError);
+using Dispatcher = int(TCounterSession& session, int functionNo, int sysNode, bool showError);
 
 /// With `check` the counter review, then the function. Number 0 sends nothing.
-int ExecFlow(TBusiForm& form, Dispatcher* dispatch, int functionNo, bool showError, bool check);
+int ExecFlow(TCounterSession& session, Dispatcher* dispatch, int functionNo, bool showError, bool check);

@@ -7,7 +7,7 @@
 
 int ExecCustFlow(TBusiForm& form, int functionNo, bool showError, bool check)
 {
-    return ExecFlow(form, CallCustFunc, functionNo, showError, check);
+    return ExecFlow(form.Session(), CallCustFunc, functionNo, showError, check);
 }
 
 int ExecInSetupContext(TBusiForm& form, int functionNo)

@@ -461,7 +461,7 @@ Catalogue CustomerCatalogue()
     return kFunctions;
 }
 
-int CallCustFunc(TBusiForm& form, int functionNo, int sysNode, bool showError)
+int CallCustFunc(TCounterSession& session, int functionNo, int sysNode, bool showError)
 {
-    return CallCatalogued(form, kFunctions, functionNo, sysNode, showError);
+    return CallCatalogued(session, kFunctions, functionNo, sysNode, showError);
 }

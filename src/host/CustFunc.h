@@ -6,4 +6,4 @@
 Catalogue CustomerCatalogue();
 
 /// The request routine of every function in the customer catalogue.
-int CallCustFunc(TBusiForm& form, int functionNo, int sysNode, bool showError);
+int CallCustFunc(TCounterSession& session, int functionNo, int sysNode, bool showError);

@@ -2,7 +2,7 @@
 
 #include "formats/Text.h"
 #include "host/Answer.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 #include <span>
 #include <variant>
@@ -40,12 +40,12 @@ inline QVariant ParamValue(double value)
     return value;
 }
 
-/// Sets the form's named parameters from the listed members, leaving the others as they are.
+/// Sets the session's named parameters from the listed members, leaving the others as they are.
 template <class Record>
-void WriteParams(TBusiForm& form, const Record& record,
+void WriteParams(TCounterSession& session, const Record& record,
                  std::type_identity_t<std::span<const ParamField<Record>>> fields)
 {
     for (const ParamField<Record>& field : fields)
-        std::visit([&](auto member) { form.SetFieldValue(field.name, ParamValue(record.*member)); },
+        std::visit([&](auto member) { session.SetFieldValue(field.name, ParamValue(record.*member)); },
                    field.member);
 }

@@ -1,7 +1,7 @@
 #include "host/Request.h"
 
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -53,10 +53,6 @@ Request::Request(TCounterSession& session, int functionNo, FieldList header)
 {
     Fields(header);
 }
-
-Request::Request(TBusiForm& form, int functionNo, FieldList header)
-    : Request(form.Session(), functionNo, header)
-{}
 
 Request& Request::Fields(FieldList fields)
 {

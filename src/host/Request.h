@@ -6,7 +6,6 @@
 
 #include <vector>
 
-class TBusiForm;
 class TCounterSession;
 struct TRCommonInfo;
 
@@ -20,7 +19,7 @@ QVariant HeaderValue(const char* name, const TRCommonInfo& info, int functionNo)
 struct SendOptions {
     int sysNode = 0; ///< 0: the default system node
     bool showError = false;
-    bool fill = false; ///< the values come from the form's named parameters instead
+    bool fill = false; ///< the values come from the session's named parameters instead
     int timeout = 0;   ///< in milliseconds; 0: the default
 };
 
@@ -41,8 +40,6 @@ class Request {
 public:
     /// Begins with the header's fields, filled from the session's operator context.
     Request(TCounterSession& session, int functionNo, FieldList header = {});
-    /// On the form's session.
-    Request(TBusiForm& form, int functionNo, FieldList header = {});
 
     /// Appends fields; those that belong to a header are filled from the operator context, others stay unset.
     Request& Fields(FieldList fields);
@@ -62,7 +59,7 @@ public:
     void Pack() const;
     /// The result of TCounterSession::CallFunction.
     int Send(const SendOptions& options) const;
-    /// The result of TBusiForm::CallFunctionWithAudit; only a form's session has the review.
+    /// The result of TCounterSession::CallFunctionWithAudit.
     int SendWithAudit(const AuditOptions& options) const;
 
 private:

@@ -3,7 +3,7 @@
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "tools/Tools.h"
@@ -37,15 +37,15 @@ constexpr RecordField<TPropDeputyInfo> kDeputyFields[] = {
 
 } // namespace
 
-Request ClientAccountsRequest(TBusiForm& form, const QString& clientId)
+Request ClientAccountsRequest(TCounterSession& session, const QString& clientId)
 {
-    Request request(form, 143014, header::kShort);
+    Request request(session, 143014, header::kShort);
     request.Int("branch_no", 0).Char("audit_action", '0').Str("client_id", 18, clientId);
     return request;
 }
 
-TfrmClientProperty::TfrmClientProperty(TBusiForm& form, Mode mode)
-    : TDialog("UClientProperty", &form), form_(form), mode_(mode)
+TfrmClientProperty::TfrmClientProperty(TCounterSession& session, QWidget* owner, Mode mode)
+    : TDialog("UClientProperty", owner), session_(session), owner_(owner), mode_(mode)
 {
     Connect(HcbbDeputy, &TZq08ComboBox::Changed, this, &TfrmClientProperty::HcbbDeputyChange);
     Connect(hbtArchiveConfirm, &TZq08Button::Clicked, this, &TfrmClientProperty::hbtArchiveConfirmClick);
@@ -67,7 +67,7 @@ void TfrmClientProperty::FormShow()
 
 void TfrmClientProperty::InitPages()
 {
-    const TRCommonInfo info = form_.GetCommonInfo();
+    const TRCommonInfo info = session_.CommonInfo();
     clientId_ = info.ClientId;
     fundAccount_ = info.FundAccount;
 
@@ -123,8 +123,8 @@ std::vector<TPropFundAccountInfo> TfrmClientProperty::QueryFundAccounts()
     if (IsBlank(clientId_)) {
         if (!IsBlank(fundAccount_))
             accounts.push_back({.fund_account = fundAccount_});
-    } else if (ClientAccountsRequest(form_, clientId_).Send({.showError = true}) == 0) {
-        for (const Row& row : form_.Answer())
+    } else if (ClientAccountsRequest(session_, clientId_).Send({.showError = true}) == 0) {
+        for (const Row& row : session_.Answer())
             accounts.push_back(ReadRecord(row, kAccountFields));
     }
     return accounts;
@@ -132,7 +132,7 @@ std::vector<TPropFundAccountInfo> TfrmClientProperty::QueryFundAccounts()
 
 void TfrmClientProperty::QueryDeputies(const QString& fundAccount)
 {
-    Request request(form_, 141004, header::kShort);
+    Request request(session_, 141004, header::kShort);
     request.Set("op_password", kNoValue)
         .Int("branch_no", 0)
         .Str("fund_account", 18, fundAccount)
@@ -141,7 +141,7 @@ void TfrmClientProperty::QueryDeputies(const QString& fundAccount)
         .Str("id_no", 40, "");
     if (request.Send({.showError = true}) != 0)
         return;
-    for (const Row& row : form_.Answer())
+    for (const Row& row : session_.Answer())
         deputies_.push_back(ReadRecord(row, kDeputyFields));
 }
 
@@ -150,7 +150,7 @@ void TfrmClientProperty::HcbbDeputyChange()
     if (!HcbbDeputy->HasChoice())
         return;
     const TPropDeputyInfo& deputy = deputies_.at(HcbbDeputy->currentIndex());
-    const TDictionaryService dictionary = form_.GetDictionary();
+    const TDictionaryService dictionary = session_.GetDictionary();
     lblFund_acct->setText(deputy.fund_account);
     lblDeputy_name->setText(deputy.deputy_name);
     lblDeputy_id_kind->setText(dictionary.GetCaption("id_kind", deputy.id_kind));
@@ -162,15 +162,15 @@ void TfrmClientProperty::HcbbDeputyChange()
 
 void TfrmClientProperty::LoadFileTab()
 {
-    Request request(form_, 143011, header::kClientQuery);
+    Request request(session_, 143011, header::kClientQuery);
     request.Str("fund_account", 18, fundAccount_)
         .Str("client_id", 18, clientId_)
-        .Int("branch_no", form_.GetCommonInfo().ClientBranchNo);
-    if (request.Send({.showError = true}) != 0 || form_.Answer().IsEmpty())
+        .Int("branch_no", session_.CommonInfo().ClientBranchNo);
+    if (request.Send({.showError = true}) != 0 || session_.Answer().IsEmpty())
         return;
 
-    const Row client = form_.Answer().First();
-    const TDictionaryService dictionary = form_.GetDictionary();
+    const Row client = session_.Answer().First();
+    const TDictionaryService dictionary = session_.GetDictionary();
     lbClientID->setText(client.Text("client_id"));
     lbFullName->setText(client.Text("full_name"));
     if (IsBlank(lbFullName->text())) {
@@ -188,7 +188,7 @@ void TfrmClientProperty::LoadFileTab()
 void TfrmClientProperty::LoadClientImage()
 {
     const QString fileName = "c_maplund.dll";
-    const QString path = form_.GetCommonInfo().AppDir + "Biz\\" + fileName;
+    const QString path = session_.CommonInfo().AppDir + "Biz\\" + fileName;
     if (!QFile::exists(RealPath(path)))
         return;
 
@@ -204,7 +204,7 @@ void TfrmClientProperty::LoadClientImage()
     freeClientImage_ = imageModule_->Find<decltype(FreeClientImage)>("FreeClientImage");
     if (!freeClientImage_)
         return refuse("读取图像释放接口失败!");
-    show(&form_, rzpFile, clientId_);
+    show(owner_, rzpFile, clientId_);
 }
 
 void TfrmClientProperty::ConfirmClientImage()
@@ -212,8 +212,8 @@ void TfrmClientProperty::ConfirmClientImage()
     using namespace field;
     static constexpr FieldDef kHeader[] = {kOperatorNo,   kOpBranchNo,       kBranchNo,
                                            kOpStation255, Int("service_no"), kFunctionId};
-    Request request(form_, 120068, kHeader);
-    request.Set("branch_no", form_.GetCommonInfo().ClientBranchNo)
+    Request request(session_, 120068, kHeader);
+    request.Set("branch_no", session_.CommonInfo().ClientBranchNo)
         .Set("service_no", 0)
         .Char("operator_action", 'F')
         .Str("client_id", 18, clientId_)
@@ -233,6 +233,6 @@ void TfrmClientProperty::ConfirmClientImage()
         .Char("receipt_flag", '0');
     if (request.Send({.showError = true, .timeout = 5000}) != 0)
         return;
-    const int serialNo = form_.Answer().First().Int("log_serial_no");
+    const int serialNo = session_.Answer().First().Int("log_serial_no");
     MsgBox("客户身份信息确认，流水号[" + QString::number(serialNo) + "]！", "信息", box::kIconInformation);
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 class Request;
-class TBusiForm;
+class TCounterSession;
 
 struct TPropFundAccountInfo {
     int branch_no = 0;
@@ -42,14 +42,14 @@ struct TPropDeputyInfo {
 };
 
 /// Builds the request for all fund accounts of a client, 143014.
-Request ClientAccountsRequest(TBusiForm& form, const QString& clientId);
+Request ClientAccountsRequest(TCounterSession& session, const QString& clientId);
 
 /// What F5 and F6 show of a form's current client: the deputies, or the client file with its images.
 class TfrmClientProperty : public TDialog {
 public:
     enum class Mode { Deputies, ClientFile };
 
-    TfrmClientProperty(TBusiForm& form, Mode mode);
+    TfrmClientProperty(TCounterSession& session, QWidget* owner, Mode mode);
     ~TfrmClientProperty() override;
 
 protected:
@@ -90,7 +90,8 @@ private:
     TZq08Button* const hbtArchiveConfirm = Component("hbtArchiveConfirm");
     TZq08Button* const hbtOK = Component("hbtOK");
 
-    TBusiForm& form_;
+    TCounterSession& session_;
+    QWidget* const owner_;
     const Mode mode_;
     QString clientId_;
     QString fundAccount_;

@@ -1,7 +1,8 @@
 #include "host/UFaceAudit.h"
 
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "host/BusiFormReview.h"
+#include "host/CounterSession.h"
 #include "platform/Guard.h"
 
 bool SendFaceAudit(TCounterSession& session, const QString& supervisorCode, const QString& supervisorPassword,
@@ -28,8 +29,9 @@ bool SendFaceAudit(TCounterSession& session, const QString& supervisorCode, cons
     return request.Send({.sysNode = 1, .showError = true}) == 0;
 }
 
-TfrmFaceAudit::TfrmFaceAudit(TBusiForm& form, const QString& supervisorCode, int processId)
-    : TDialog("UFaceAudit", &form), form_(form), processId_(processId)
+TfrmFaceAudit::TfrmFaceAudit(TCounterSession& session, QWidget* owner, const QString& supervisorCode,
+                             int processId)
+    : TDialog("UFaceAudit", owner), session_(session), processId_(processId)
 {
     hedOperator->SetText(Trim(supervisorCode));
     hedPassword->OnValidate([this] { return hedPasswordValidate(); });
@@ -54,7 +56,7 @@ void TfrmFaceAudit::hedOperatorChange()
 
 bool TfrmFaceAudit::hedPasswordValidate()
 {
-    approved_ = SendFaceAudit(form_.Session(), hedOperator->text(), hedPassword->GetAsPassword(), processId_);
+    approved_ = SendFaceAudit(session_, hedOperator->text(), hedPassword->GetAsPassword(), processId_);
     if (!approved_)
         hedPassword->Clear();
     return approved_;

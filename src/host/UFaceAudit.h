@@ -4,7 +4,6 @@
 #include "controls/Dialog.h"
 #include "controls/Edit.h"
 
-class TBusiForm;
 class TCounterSession;
 
 /// Asks the counter to accept a supervisor's approval of a review process.
@@ -15,7 +14,7 @@ bool SendFaceAudit(TCounterSession& session, const QString& supervisorCode, cons
 /// accepted the very code and password that stand in it.
 class TfrmFaceAudit : public TDialog {
 public:
-    TfrmFaceAudit(TBusiForm& form, const QString& supervisorCode, int processId);
+    TfrmFaceAudit(TCounterSession& session, QWidget* owner, const QString& supervisorCode, int processId);
 
 protected:
     void FormShow() override;
@@ -31,7 +30,7 @@ private:
     TZq08Button* const hbtnOK = Component("hbtnOK");
     TZq08Button* const hbtnCancel = Component("hbtnCancel");
 
-    TBusiForm& form_;
+    TCounterSession& session_;
     const int processId_;
     bool approved_ = false;
 };

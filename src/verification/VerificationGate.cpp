@@ -313,7 +313,7 @@ bool CheckSuspectedRiskList(TBusiForm& form, int functionNo, TFund* fund, const 
         return false;
     }
 
-    Request request(form, kRiskList, header::kStandard);
+    Request request(form.Session(), kRiskList, header::kStandard);
     request.Set("function_id", functionNo).Str("client_id", 18, clientId);
     // The list cannot stop what it cannot answer for.
     if (request.Send({.timeout = 5000}) != 0 || form.Answer().IsEmpty())
@@ -360,7 +360,7 @@ bool CheckProhibitedBusiness(TBusiForm& form, int functionNo, TFund* fund, const
 {
     if (!fund && IsBlank(fundAccountText))
         return true;
-    Request request(form, kProhibited, header::kStandard);
+    Request request(form.Session(), kProhibited, header::kStandard);
     request.Int("function_no", functionNo)
         .Str("client_id", 18, fund ? fund->Info().client_id : QString())
         .Str("fund_account", 18, fundAccountText)

@@ -302,7 +302,7 @@ TEST_F(Agreements, TheJournalGivesAnOperationWithItsAgreementForTheProof)
     ASSERT_EQ(list.AddAndSign(Signature(), "签署"), 0);
     const int serial = list.GetAgreement(0).serial_no;
 
-    Request request(form, kQuery, header::kStandard);
+    Request request(form.Session(), kQuery, header::kStandard);
     // Operations are journalled under the counter's business date, which is today.
     request.Int("action_in", 1).Int("init_date", GetCurrDate()).Int("serial_no", serial);
     ASSERT_EQ(request.Send({.showError = true}), 0);

@@ -26,7 +26,7 @@ protected:
 
     int Exec(int functionNo, bool showError, bool check = false)
     {
-        return ExecAgreementFlow(form, functionNo, showError, check);
+        return ExecAgreementFlow(form.Session(), functionNo, showError, check);
     }
 
     /// Function and client of each request that the counter carried out.

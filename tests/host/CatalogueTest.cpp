@@ -22,7 +22,7 @@ protected:
     Catalogue() { form.InitBusiFields(); }
 
     /// The stand-in counter refuses most of them, but their requests are on record all the same.
-    int Call(int functionNo) { return CallCustFunc(form, functionNo, 0, /*showError*/ false); }
+    int Call(int functionNo) { return CallCustFunc(form.Session(), functionNo, 0, /*showError*/ false); }
 };
 
 TEST_F(Catalogue, FunctionsSendTheirOwnHeaderBodyAndTimeOut)

@@ -117,7 +117,7 @@ TEST_F(FileStore, BusinessRequestsThatFollowReachTheCounterItself)
 {
     QString filePath;
     ASSERT_EQ(Upload("模板", filePath, kService), 0);
-    ExecAgreementFlow(form, 148201, /*showError*/ false, /*check*/ false);
+    ExecAgreementFlow(form.Session(), 148201, /*showError*/ false, /*check*/ false);
     EXPECT_EQ(counter.Last(148201).destination, "");
 }
 

@@ -136,7 +136,7 @@ TEST_F(OperatorContext, RequestObjectsAreBorrowedOnceOnFirstUseAndAllGiveBack)
     TBusiForm& form = Dock();
     EXPECT_EQ(desktop.Pool().LentCount(), 0);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Request(form, 143011, header::kShort).Send({}), 0);
+        EXPECT_EQ(Request(form.Session(), 143011, header::kShort).Send({}), 0);
         EXPECT_EQ(desktop.Pool().LentCount(), 4);
     }
     desktop.ClosePages();

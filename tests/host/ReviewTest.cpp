@@ -20,7 +20,7 @@ protected:
 
     int SendFor(const demo::Client& client)
     {
-        Request request(form, kReviewed, header::kShort);
+        Request request(form.Session(), kReviewed, header::kShort);
         request.Str("client_id", 18, client.id).Str("remark", 20, kNoValue).Str("op_content", 2000, "签署");
         return request.SendWithAudit({.showError = true, .showLevelMsg = true});
     }
@@ -110,7 +110,7 @@ TEST_F(Review, TheReviewSeesEveryValueAndItsBusinessDataAllButTheContent)
     const QString shortText = QString(127, u'珅') + 'a';
     const QString longText = QString(128, u'珅');
     clerk.Expect("本操作需要第2级复核后才能执行！").Dismiss();
-    Request request(form, kReviewed, header::kShort);
+    Request request(form.Session(), kReviewed, header::kShort);
     request.Str("client_id", 18, demo::kBackOfficeReviewed.id)
         .Str("short_text", 2000, shortText)
         .Str("long_text", 2000, longText)

@@ -412,7 +412,7 @@ protected:
     {
         ProbeForm::InitForm();
         business = std::make_unique<QObject>();
-        Request(*this, kEcho).Str("client_id", 18, "80001").Send({});
+        Request(Session(), kEcho).Str("client_id", 18, "80001").Send({});
     }
 };
 

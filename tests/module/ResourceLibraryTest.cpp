@@ -25,7 +25,7 @@ TEST_F(ResourceLibrary, ReplacesTheLayoutsOfTheModule)
 
     desktop.CentralCounter().Serve({{148202, "INSERT INTO operator_log (client_id) VALUES (:client_id)"}});
     clerk.Expect("资源库中的临柜复核").Enter("hedPassword", demo::kSupervisorPassword).Key(Qt::Key_Return);
-    Request request(Dock(), 148202, header::kShort);
+    Request request(Dock().Session(), 148202, header::kShort);
     request.Str("client_id", 18, demo::kFaceReviewed.id).Str("op_content", 2000, "签署");
     EXPECT_EQ(request.SendWithAudit({.showError = true}), 0);
 }

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(Trace, WritesALineForEachRequestWithoutSecretsOrRawValues)
 {
-    Request request(form, kEcho, {});
+    Request request(form.Session(), kEcho, {});
     request.Int("op_branch_no", 8)
         .Float("amount", 2, 12.5)
         .Str("op_password", 15, demo::kOperatorPassword)
@@ -33,7 +33,8 @@ TEST_F(Trace, WritesALineForEachRequestWithoutSecretsOrRawValues)
     EXPECT_EQ(request.Send({}), 0);
     counter.Fail(kEcho, Fault::CounterError);
     EXPECT_EQ(request.Send({}), CounterProbe::kInjectedError);
-    EXPECT_EQ(Request(form, 143001).Str("auditop_password", 10, demo::kSupervisorPassword).Send({}), 100002);
+    EXPECT_EQ(Request(form.Session(), 143001).Str("auditop_password", 10, demo::kSupervisorPassword).Send({}),
+              100002);
 
     const QList<QByteArray> lines = Lines();
     ASSERT_EQ(lines.size(), 3); // the second request never reached the counter
