@@ -11,10 +11,10 @@
 #include "data/ClsProdArg.h"
 #include "data/ClsStkHolder.h"
 #include "data/clsSecumAcct.h"
+#include "filestore/UFileMgr.h"
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
-#include "host/BusiForm.h"
-#include "host/UFileMgr.h"
+#include "forms/BusiForm.h"
 #include "standin/desktop/Desktop.h"
 
 #include <QAbstractButton>

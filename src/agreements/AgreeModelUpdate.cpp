@@ -7,7 +7,7 @@
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "forms/BusiForm.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "tools/Tools.h"

@@ -1,6 +1,6 @@
 #include "agreements/AgreementCancel.h"
 
-#include "host/AgreementFunc.h"
+#include "counter/AgreementFunc.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "printing/AgreeProof.h"

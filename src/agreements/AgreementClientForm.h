@@ -7,7 +7,7 @@
 #include "data/ClsClientInfo.h"
 #include "data/ClsFund.h"
 #include "data/ClsSysConfig.h"
-#include "host/BusiForm.h"
+#include "forms/BusiForm.h"
 
 #include <QGroupBox>
 

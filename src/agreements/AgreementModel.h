@@ -3,7 +3,7 @@
 #include "controls/Button.h"
 #include "controls/ComboBox.h"
 #include "controls/ListView.h"
-#include "host/BusiForm.h"
+#include "forms/BusiForm.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "agreements/AgreementModelBatch.h"
 
+#include "dialogs/ListExport.h"
+#include "dialogs/waitquery.h"
 #include "formats/Text.h"
-#include "host/ListExport.h"
-#include "host/waitquery.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 

@@ -2,15 +2,15 @@
 
 #include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
+#include "counter/AgreementFlow.h"
+#include "counter/Parameters.h"
 #include "data/AssetFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
 #include "formats/Gbk.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/AgreementFlow.h"
-#include "host/BusiForm.h"
-#include "host/Parameters.h"
+#include "forms/BusiForm.h"
 #include "tools/Tools.h"
 
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "agreements/AgreementSign.h"
 
+#include "counter/AgreementFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
 #include "data/ClsStkHolder.h"
 #include "data/clsSecumAcct.h"
 #include "formats/Text.h"
-#include "host/AgreementFunc.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "printing/AgreeProof.h"

@@ -1,10 +1,10 @@
 #include "agreements/AgreementUpdate.h"
 
 #include "agreements/AgreeModelUpdate.h"
+#include "counter/AgreementFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
 #include "formats/Text.h"
-#include "host/AgreementFunc.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "printing/AgreeProof.h"

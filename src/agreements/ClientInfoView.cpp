@@ -2,7 +2,7 @@
 
 #include "formats/Errors.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "forms/BusiForm.h"
 #include "platform/Guard.h"
 
 #include <QApplication>

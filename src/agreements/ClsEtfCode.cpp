@@ -1,8 +1,8 @@
 #include "agreements/ClsEtfCode.h"
 
+#include "counter/CounterSession.h"
 #include "data/ClsSysarg.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "agreements/ClsStock.h"
 
+#include "counter/CounterSession.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 
 namespace {
 

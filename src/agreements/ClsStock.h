@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Fields.h"
+#include "counter/Fields.h"
 #include "tools/ClsSafeList.h"
 
 #include <QHash>

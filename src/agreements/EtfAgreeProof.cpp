@@ -1,6 +1,6 @@
 #include "agreements/EtfAgreeProof.h"
 
-#include "host/CommonInfo.h"
+#include "counter/CommonInfo.h"
 #include "printing/Autoprt.h"
 #include "printing/ProofVariables.h"
 

@@ -1,7 +1,7 @@
 #include "data/AssetFunc.h"
 
 #include "contract/ConfirmationMessage.h"
-#include "host/CounterSession.h"
+#include "counter/CounterSession.h"
 #include "platform/Boxes.h"
 #include "tools/Tools.h"
 

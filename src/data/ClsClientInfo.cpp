@@ -1,10 +1,10 @@
 #include "data/ClsClientInfo.h"
 
+#include "counter/ClientContext.h"
+#include "counter/CounterSession.h"
 #include "data/AssetFunc.h"
 #include "data/uLongInfo.h"
 #include "formats/Text.h"
-#include "host/ClientContext.h"
-#include "host/CounterSession.h"
 
 namespace {
 

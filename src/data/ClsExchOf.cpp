@@ -1,8 +1,8 @@
 #include "data/ClsExchOf.h"
 
 #include "controls/ComboBox.h"
+#include "counter/CounterSession.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "data/ClsFund.h"
 
 #include "controls/IDEdit.h"
+#include "counter/ClientContext.h"
+#include "counter/CounterSession.h"
 #include "formats/Text.h"
-#include "host/ClientContext.h"
-#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 #include "tools/Tools.h"
 

@@ -1,7 +1,7 @@
 #include "data/ClsStkHolder.h"
 
+#include "counter/CounterSession.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 
 #include <algorithm>
 

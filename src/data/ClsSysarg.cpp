@@ -1,6 +1,6 @@
 #include "data/ClsSysarg.h"
 
-#include "host/CounterSession.h"
+#include "counter/CounterSession.h"
 
 namespace {
 

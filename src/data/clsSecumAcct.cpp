@@ -1,6 +1,6 @@
 #include "data/clsSecumAcct.h"
 
-#include "host/CounterSession.h"
+#include "counter/CounterSession.h"
 
 namespace {
 

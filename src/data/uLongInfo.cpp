@@ -1,8 +1,8 @@
 #include "data/uLongInfo.h"
 
+#include "counter/CounterSession.h"
 #include "data/ClsSysConfig.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 #include "platform/Guard.h"
 #include "platform/ModuleObjects.h"
 

@@ -1,7 +1,7 @@
 #include "contract/Exports.h"
 
 #include "formats/Gbk.h"
-#include "host/CustFlow.h"
+#include "forms/CustFlow.h"
 #include "module/Entries.h"
 #include "platform/ModuleObjects.h"
 #include "platform/Resources.h"

@@ -1,8 +1,8 @@
 #include "printing/AgreeProof.h"
 
+#include "counter/CounterSession.h"
 #include "data/ClsSysarg.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 #include "printing/Autoprt.h"
 #include "printing/ProofVariables.h"
 #include "tools/Tools.h"

@@ -1,9 +1,9 @@
 #include "printing/Clientproof.h"
 
 #include "contract/Report.h"
+#include "counter/CounterSession.h"
 #include "data/THashMaps.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 #include "tools/Tools.h"
 
 namespace {

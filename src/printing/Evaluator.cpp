@@ -1,8 +1,8 @@
 #include "printing/Evaluator.h"
 
 #include "contract/Rating.h"
-#include "host/BusiForm.h"
-#include "host/waitquery.h"
+#include "dialogs/waitquery.h"
+#include "forms/BusiForm.h"
 #include "tools/Tools.h"
 
 #include <array>

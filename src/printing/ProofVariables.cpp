@@ -1,7 +1,7 @@
 #include "printing/ProofVariables.h"
 
+#include "counter/CommonInfo.h"
 #include "formats/Text.h"
-#include "host/CommonInfo.h"
 #include "printing/Autoprt.h"
 #include "tools/Tools.h"
 

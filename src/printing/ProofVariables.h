@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/ListServices.h"
+#include "counter/ListServices.h"
 
 class TAutoPrt;
 struct TRCommonInfo;

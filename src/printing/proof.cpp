@@ -1,8 +1,8 @@
 #include "printing/proof.h"
 
+#include "counter/CounterSession.h"
 #include "formats/Errors.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 #include "printing/Autoprt.h"
 #include "printing/Clientproof.h"

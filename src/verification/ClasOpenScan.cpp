@@ -1,10 +1,10 @@
 #include "verification/ClasOpenScan.h"
 
 #include "contract/ClientImages.h"
+#include "counter/CounterSession.h"
 #include "data/ClsSysConfig.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 #include "platform/Library.h"
 #include "verification/ImgEdit.h"

@@ -2,12 +2,12 @@
 
 #include "contract/CardReaders.h"
 #include "controls/IDEdit.h"
+#include "counter/CounterSession.h"
 #include "formats/Gbk.h"
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
 #include "formats/ZqDBF.h"
-#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "platform/Library.h"

@@ -1,8 +1,8 @@
 #include "verification/CrossBranchRules.h"
 
+#include "counter/CounterSession.h"
 #include "formats/IniFile.h"
 #include "formats/Text.h"
-#include "host/CounterSession.h"
 #include "platform/Boxes.h"
 #include "verification/VerificationState.h"
 

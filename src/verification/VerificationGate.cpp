@@ -6,7 +6,7 @@
 #include "formats/Errors.h"
 #include "formats/IniFile.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
+#include "forms/BusiForm.h"
 #include "platform/Boxes.h"
 #include "tools/Tools.h"
 #include "verification/ClasOpenScan.h"

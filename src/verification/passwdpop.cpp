@@ -1,10 +1,10 @@
 #include "verification/passwdpop.h"
 
+#include "counter/Passwords.h"
 #include "data/ClsFund.h"
 #include "data/ClsSysConfig.h"
 #include "formats/Text.h"
-#include "host/BusiForm.h"
-#include "host/Passwords.h"
+#include "forms/BusiForm.h"
 #include "platform/Boxes.h"
 #include "platform/FocusStyle.h"
 #include "platform/Guard.h"

@@ -1,7 +1,7 @@
 #include "agreements/AgreementModelBatchRules.h"
 #include "agreements/ClsAgree.h"
+#include "counter/AgreementFunc.h"
 #include "formats/Workbook.h"
-#include "host/AgreementFunc.h"
 #include "support/Desk.h"
 
 using testing::ElementsAre;

@@ -1,8 +1,8 @@
 #include "support/Desk.h"
 #include "support/Session.h"
 
+#include "counter/ClientContext.h"
 #include "data/ClsFund.h"
-#include "host/ClientContext.h"
 
 #include <QListWidget>
 

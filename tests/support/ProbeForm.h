@@ -4,7 +4,7 @@
 #include "controls/ComboBox.h"
 #include "controls/DateEdit.h"
 #include "controls/IDEdit.h"
-#include "host/BusiForm.h"
+#include "forms/BusiForm.h"
 
 /// A business form without business, for testing what needs a form to stand on.
 class ProbeForm : public TBusiForm {

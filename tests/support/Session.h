@@ -6,7 +6,7 @@
 #include "support/ProbeForm.h"
 #include "support/Testing.h"
 
-#include "host/CounterSession.h"
+#include "counter/CounterSession.h"
 #include "standin/desktop/ObjectPool.h"
 #include "standin/desktop/Services.h"
 
