@@ -467,12 +467,12 @@ public:
         TBusiForm& form = Open("FrmAgreeSign");
         TCounterSession& session = form.Session();
         TProdArgList tas(session);
-        TProdCodeList products(form);
+        TProdCodeList products(session);
         TSecumAccountList secumAccounts(session);
         TExchArgOf companies(session, false);
         TStkAccount openFundAccounts(session);
         TStkHolder holder(session);
-        TFund fund(form);
+        TFund fund(session, form.ClientContext());
         auto& edit = Find<TZq08IDEdit>(form, "hedInputContent");
         struct Load {
             int functionNo;
