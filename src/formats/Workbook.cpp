@@ -186,6 +186,57 @@ bool WriteNewWorkbook(const QString& path, const WorkbookSheet& sheet, const QLi
     return ReplaceFile(path, container, error);
 }
 
+namespace {
+
+/// A workbook rewritten in memory with its cells ready to take a mark, and where its stream lies in the file.
+struct PreparedFile {
+    OleBytes bytes;
+    OleStreamPlace stream;
+    std::map<int, biff::MarkPlace> cells;
+    std::map<int, QString> refused; ///< rows whose cell cannot take a mark, and why
+};
+
+std::optional<PreparedFile> PrepareFile(const QString& path, int sheet, int column, const QList<int>& rows,
+                                        const QString& mark, WorkbookError* error)
+{
+    OleContainer container;
+    if (!ReadContainer(path, container, error))
+        return std::nullopt;
+    OleEntry* stream = WorkbookStream(container);
+    if (!stream) {
+        Fail(error, kNoWorkbook);
+        return std::nullopt;
+    }
+    QByteArray bytes(View(stream->bytes).toByteArray());
+    PreparedFile prepared;
+    QString reason;
+    std::optional<std::map<int, biff::MarkPlace>> cells =
+        biff::PrepareMarks(bytes, sheet, column, rows, mark, prepared.refused, reason);
+    if (!cells) {
+        Fail(error, reason);
+        return std::nullopt;
+    }
+    prepared.cells = std::move(*cells);
+    stream->bytes.assign(bytes.cbegin(), bytes.cend());
+    if (!WriteOleContainer(container, prepared.bytes) ||
+        !LocateOleStream(prepared.bytes.data(), prepared.bytes.size(), stream->name, prepared.stream)) {
+        Fail(error, kUnwritable);
+        return std::nullopt;
+    }
+    return prepared;
+}
+
+/// Whether the file's bytes at the ranges are these.
+bool Holds(const OleBytes& file, const QList<std::pair<qint64, qint64>>& ranges, const QByteArray& bytes)
+{
+    QByteArray there;
+    for (const auto& [offset, length] : ranges)
+        there += QByteArrayView(reinterpret_cast<const char*>(file.data()) + offset, length);
+    return there == bytes;
+}
+
+} // namespace
+
 std::optional<WorkbookMarks> WorkbookMarks::Prepare(const QString& path, int sheet, int column,
                                                     const QList<int>& rows, const QString& mark,
                                                     WorkbookError* error)
@@ -198,47 +249,22 @@ std::optional<WorkbookMarks> WorkbookMarks::Prepare(const QString& path, int she
             return std::nullopt;
         return marks;
     }
-    OleContainer container;
-    if (!ReadContainer(path, container, error))
+    const std::optional<PreparedFile> prepared = PrepareFile(path, sheet, column, rows, mark, error);
+    if (!prepared)
         return std::nullopt;
-    OleEntry* stream = WorkbookStream(container);
-    if (!stream) {
-        Fail(error, kNoWorkbook);
-        return std::nullopt;
-    }
-    QByteArray bytes(View(stream->bytes).toByteArray());
-    std::map<int, QString> refused;
-    QString reason;
-    const std::optional<std::map<int, biff::MarkPlace>> places =
-        biff::PrepareMarks(bytes, sheet, column, rows, mark, refused, reason);
-    if (!places) {
-        Fail(error, reason);
-        return std::nullopt;
-    }
-    stream->bytes.assign(bytes.cbegin(), bytes.cend());
-    OleBytes file;
-    OleStreamPlace place;
-    if (!WriteOleContainer(container, file) ||
-        !LocateOleStream(file.data(), file.size(), stream->name, place)) {
-        Fail(error, kUnwritable);
-        return std::nullopt;
-    }
 
-    for (const auto& [row, reason] : refused)
+    for (const auto& [row, reason] : prepared->refused)
         marks.refused_.insert(row, reason);
-    for (const auto& [row, cell] : *places) {
-        Place& prepared = marks.places_[row];
-        prepared = {FileRanges(place, cell.offset, cell.unmarked.size()), cell.unmarked, cell.marked};
+    for (const auto& [row, cell] : prepared->cells) {
+        Place& place = marks.places_[row];
+        place = {FileRanges(prepared->stream, cell.offset, cell.unmarked.size()), cell.unmarked, cell.marked};
         // The container puts the stream where it says: a mark must not land anywhere else.
-        QByteArray there;
-        for (const auto& [offset, length] : std::as_const(prepared.ranges))
-            there += QByteArrayView(reinterpret_cast<const char*>(file.data()) + offset, length);
-        if (there != cell.unmarked) {
+        if (!Holds(prepared->bytes, place.ranges, cell.unmarked)) {
             Fail(error, kUnwritable);
             return std::nullopt;
         }
     }
-    if (!ReplaceFile(path, file, error))
+    if (!ReplaceFile(path, prepared->bytes, error))
         return std::nullopt;
     const Descriptor written(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     const std::optional<Identity> identity = written.IsOpen() ? Identify(written.Get()) : std::nullopt;
@@ -250,13 +276,25 @@ std::optional<WorkbookMarks> WorkbookMarks::Prepare(const QString& path, int she
     return marks;
 }
 
+const WorkbookMarks::Place* WorkbookMarks::PlaceToMark(int row, WorkbookError* error) const
+{
+    if (refused_.contains(row)) {
+        Fail(error, refused_.value(row));
+        return nullptr;
+    }
+    const auto place = places_.constFind(row);
+    if (place == places_.cend()) {
+        Fail(error, kUnwritable);
+        return nullptr;
+    }
+    return &*place;
+}
+
 bool WorkbookMarks::CanMark(int row, WorkbookError* error) const
 {
-    if (refused_.contains(row))
-        return Fail(error, refused_.value(row));
-    const auto place = places_.constFind(row);
-    if (place == places_.cend())
-        return Fail(error, kUnwritable);
+    const Place* place = PlaceToMark(row, error);
+    if (!place)
+        return false;
     const Descriptor file(::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen())
         return Fail(error, kChanged);
@@ -265,11 +303,9 @@ bool WorkbookMarks::CanMark(int row, WorkbookError* error) const
 
 bool WorkbookMarks::Mark(int row, WorkbookError* error)
 {
-    if (refused_.contains(row))
-        return Fail(error, refused_.value(row));
-    const auto place = places_.constFind(row);
-    if (place == places_.cend())
-        return Fail(error, kUnwritable);
+    const Place* place = PlaceToMark(row, error);
+    if (!place)
+        return false;
     const Descriptor file(::open(QFile::encodeName(path_).constData(), O_RDWR | O_CLOEXEC));
     if (!file.IsOpen())
         return Fail(error, kUnwritable);
@@ -278,7 +314,7 @@ bool WorkbookMarks::Mark(int row, WorkbookError* error)
     if (!WriteRanges(file.Get(), place->ranges, place->marked) || !Sync()(file.Get()))
         return Fail(error, kUnwritable);
     lastMarked_ = *place;
-    places_.erase(place);
+    places_.remove(row);
     return true;
 }
 

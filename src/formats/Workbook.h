@@ -88,6 +88,8 @@ private:
     static DiskSync& Sync();
     static bool DataSync(int descriptor);
     static std::optional<Identity> Identify(int descriptor);
+    /// The prepared place of the row's cell; null, with the reason, when it has none.
+    const Place* PlaceToMark(int row, WorkbookError* error) const;
     /// Whether the open file is the prepared one, with the row's cell still unmarked and the last mark still
     /// there.
     bool IsPrepared(int descriptor, const Place& place, WorkbookError* error) const;
