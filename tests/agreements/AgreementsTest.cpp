@@ -2,6 +2,7 @@
 #include "agreements/ClsAgree.h"
 #include "controls/ListView.h"
 #include "support/Desk.h"
+#include "support/Records.h"
 #include "tools/Tools.h"
 
 using testing::ElementsAre;
@@ -18,24 +19,6 @@ constexpr int kNoSuchAgreement = 145090;
 
 class Agreements : public FormTest {
 protected:
-    /// What a form would sign for kIndividual from the electronic-signature template.
-    TAgreement Signature()
-    {
-        TAgreement agreement(form);
-        agreement.client_id = demo::kIndividual.id;
-        agreement.fund_account = demo::kIndividual.account;
-        agreement.sdc_account = demo::kIndividual.account;
-        agreement.acct_exch_type = "Z01";
-        agreement.agree_model_no = demo::kSignatureTemplate;
-        agreement.agree_type = '3';
-        agreement.sub_risk_flag = 'a';
-        agreement.risk_level = 3;
-        agreement.csfc_begin_date = 20261229;
-        agreement.csfc_end_date = 20271229;
-        agreement.remark = "珅字号备注";
-        return agreement;
-    }
-
     /// Loads the first page of kIndividual's agreements.
     bool LoadFirstPage(char signStatus = ' ', const QString& subType = {})
     {
@@ -81,7 +64,7 @@ protected:
 TEST_F(Agreements, SigningRecordsTheAgreementAndKeepsItsSerialNumber)
 {
     clerk.Expect("电子协议已签署成功!").Dismiss();
-    ASSERT_EQ(list.AddAndSign(Signature(), "签署协议：电子签名约定书"), 0);
+    ASSERT_EQ(list.AddAndSign(SignatureAgreement(form), "签署协议：电子签名约定书"), 0);
 
     ASSERT_EQ(list.Count(), 1);
     const TAgreement& signed_ = list.GetAgreement(0);
@@ -110,7 +93,7 @@ TEST_F(Agreements, SigningRecordsTheAgreementAndKeepsItsSerialNumber)
 
 TEST_F(Agreements, ARefusedSigningIsReturnedAndLeavesTheUnsignedAgreementListed)
 {
-    TAgreement agreement = Signature();
+    TAgreement agreement = SignatureAgreement(form);
     agreement.agree_model_no = demo::kInactiveTemplate;
     clerk.Expect("145083").Dismiss();
     EXPECT_EQ(list.AddAndSign(agreement, "签署"), 145083);
@@ -118,7 +101,7 @@ TEST_F(Agreements, ARefusedSigningIsReturnedAndLeavesTheUnsignedAgreementListed)
     EXPECT_EQ(list.GetAgreement(0).serial_no, 0);
 
     // Another client's fund account is never signed for.
-    agreement = Signature();
+    agreement = SignatureAgreement(form);
     agreement.fund_account = demo::kInstitution.account;
     clerk.Expect("144001").Dismiss();
     EXPECT_NE(list.AddAndSign(agreement, "签署"), 0);
@@ -265,7 +248,7 @@ TEST_F(Agreements, AValueNotOfItsKindIsTheCountersErrorAndKeepsNothingOfTheAnswe
     // The counter signed, but its answer cannot be read: no success is told.
     counter.Answer(kSign, standin::Table::Of({{"serial_no", "99999999999"}, {"op_remark", "签署"}}));
     clerk.Expect("功能148202的应答字段serial_no的值“99999999999”不是有效的整数").Dismiss();
-    EXPECT_EQ(list.AddAndSign(Signature(), "签署"), kAnswerUnreadable);
+    EXPECT_EQ(list.AddAndSign(SignatureAgreement(form), "签署"), kAnswerUnreadable);
     EXPECT_EQ(list.GetAgreement(0).serial_no, 0);
     EXPECT_EQ(list.GetAgreement(0).op_remark, "");
 }
@@ -299,7 +282,7 @@ TEST_F(Agreements, TheSignedAgreementsOfAnAccountAreListedOneRowEach)
 TEST_F(Agreements, TheJournalGivesAnOperationWithItsAgreementForTheProof)
 {
     clerk.Expect("电子协议已签署成功!").Dismiss();
-    ASSERT_EQ(list.AddAndSign(Signature(), "签署"), 0);
+    ASSERT_EQ(list.AddAndSign(SignatureAgreement(form), "签署"), 0);
     const int serial = list.GetAgreement(0).serial_no;
 
     Request request(form.Session(), kQuery, header::kStandard);

@@ -336,8 +336,7 @@ TEST_F(EtfSigning, OfferingTakesWorkLinearInTheCodesAndStocks)
     };
     const std::int64_t small = workFor(250);
     const std::int64_t large = workFor(1000);
-    EXPECT_GE(small, 2500) << "each stock is read";
-    EXPECT_LE(large, 4 * small) << small << " for 250 codes, " << large << " for 1000";
+    ExpectWorkLinear(small, large, 2500, "stocks of 250 codes");
     RecordProperty("work_for_250_codes_and_2500_stocks", std::to_string(small));
     RecordProperty("work_for_1000_codes_and_10000_stocks", std::to_string(large));
 }

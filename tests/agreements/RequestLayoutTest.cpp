@@ -3,6 +3,7 @@
 #include "counter/AgreementFunc.h"
 #include "formats/Workbook.h"
 #include "support/Desk.h"
+#include "support/Records.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -45,15 +46,7 @@ TEST_F(RequestLayouts, EveryParameterThatATemplateRequestIsGivenStandsInItsFunct
     ASSERT_TRUE(models.FindByModelNo(demo::kSignatureTemplate)->Reload());
     EXPECT_THAT(Dropped(kQueryTemplates), IsEmpty());
 
-    TAgreeModel added(form);
-    added.bull_title = "新协议";
-    added.acct_exch_type = "C01";
-    added.prodta_no = "CS1";
-    added.prod_code = "CS1002";
-    added.agree_type = '1';
-    added.active_flag = '1';
-    added.need_risk_flag = '0';
-    added.as_name = demo::kTemplateStore;
+    TAgreeModel added = ProductTemplate(form, "新协议");
     ASSERT_TRUE(added.Add());
     EXPECT_THAT(Dropped(kMaintainTemplate), IsEmpty());
 
@@ -99,14 +92,7 @@ TEST_F(RequestLayouts, EveryParameterThatATemplateRequestIsGivenStandsInItsFunct
 TEST_F(RequestLayouts, EveryParameterThatAnAgreementRequestIsGivenStandsInItsFunctionsLayout)
 {
     TAgreementList agreements(form);
-    TAgreement signing(form);
-    signing.client_id = demo::kIndividual.id;
-    signing.fund_account = demo::kIndividual.account;
-    signing.sdc_account = demo::kIndividual.account;
-    signing.acct_exch_type = "Z01";
-    signing.agree_model_no = demo::kSignatureTemplate;
-    signing.agree_type = '3';
-    signing.sub_risk_flag = 'a';
+    TAgreement signing = SignatureAgreement(form);
     clerk.Expect("电子协议已签署成功!").Dismiss();
     ASSERT_EQ(agreements.AddAndSign(signing, "签署协议"), 0);
     EXPECT_THAT(Dropped(kSign), IsEmpty());

@@ -1,6 +1,7 @@
 #include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
 #include "support/Desk.h"
+#include "support/Records.h"
 #include "tools/Filemd5.h"
 
 using testing::ElementsAre;
@@ -40,16 +41,8 @@ protected:
 
 TEST_F(Templates, AddSendsEveryFieldAndKeepsTheNewNumber)
 {
-    TAgreeModel model(form);
-    model.bull_title = "珅字号协议";
-    model.acct_exch_type = "C01";
-    model.prodta_no = "CS1";
-    model.prod_code = "CS1002";
-    model.agree_type = '1';
-    model.active_flag = '1';
-    model.need_risk_flag = '0';
+    TAgreeModel model = ProductTemplate(form, "珅字号协议");
     model.version = "2";
-    model.as_name = demo::kTemplateStore;
     model.home_page = "http://a/b";
     ASSERT_TRUE(model.Add());
 

@@ -251,8 +251,7 @@ TEST_F(SubAccounts, ALargeAnswerLoadsWithWorkLinearInItsSize)
     };
     const std::int64_t small = readsFor(2500);
     const std::int64_t large = readsFor(10000);
-    EXPECT_GE(small, 2500) << "each row is read";
-    EXPECT_LE(large, 4 * small) << small << " reads for 2500 rows, " << large << " for 10000";
+    ExpectWorkLinear(small, large, 2500, "reads of the sub-accounts");
 }
 
 /// A lookup of the counter's answer alone, for a client context of no form.

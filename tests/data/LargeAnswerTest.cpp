@@ -79,10 +79,7 @@ TEST_F(LargeAnswers, LoadWithWorkLinearInTheirSize)
     for (const Case& c : cases) {
         const std::int64_t quarter = Work(c.functionNo, c.table, kRows / 4, c.load);
         const std::int64_t whole = Work(c.functionNo, c.table, kRows, c.load);
-        // Each row is read, and four times the rows take no more than four times the work; a search
-        // through the rows for each of them would take sixteen.
-        EXPECT_GE(quarter, kRows / 4) << c.functionNo;
-        EXPECT_LE(whole, 4 * quarter) << c.functionNo << ": " << quarter << ", then " << whole;
+        ExpectWorkLinear(quarter, whole, kRows / 4, std::to_string(c.functionNo));
         RecordProperty(std::to_string(c.functionNo), std::to_string(whole));
     }
 }

@@ -14,6 +14,14 @@ void PrintTo(const QByteArray& bytes, std::ostream* out)
     *out << testing::PrintToString(bytes.toStdString());
 }
 
+void ExpectWorkLinear(std::int64_t work, std::int64_t fourTimesWork, std::int64_t count,
+                      const std::string& what)
+{
+    EXPECT_GE(work, count) << what << ": each of " << count << " is visited";
+    EXPECT_LE(fourTimesWork, 4 * work)
+        << what << ": " << work << " for " << count << ", then " << fourTimesWork << " for " << 4 * count;
+}
+
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);

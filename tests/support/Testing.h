@@ -7,7 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 // What every test needs, with or without a desktop.
 
@@ -23,6 +25,12 @@ MATCHER_P(HasText, part, "")
 {
     return arg.contains(part);
 }
+
+/// Judges work counted (reads, visits) for `count` items and for four times as many: each item is visited at
+/// least once, and four times the items take no more than four times the work, where a search through them
+/// for each would take sixteen. `what` names the case in a failure.
+void ExpectWorkLinear(std::int64_t work, std::int64_t fourTimesWork, std::int64_t count,
+                      const std::string& what);
 
 /// Both fail the test when the file cannot be opened. Writing creates the folder.
 QByteArray ReadFile(const QString& path);
