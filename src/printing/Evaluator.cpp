@@ -1,9 +1,9 @@
 #include "printing/Evaluator.h"
 
 #include "contract/Rating.h"
+#include "counter/BusiFormReview.h"
+#include "counter/CounterSession.h"
 #include "dialogs/waitquery.h"
-#include "forms/BusiForm.h"
-#include "tools/Tools.h"
 
 #include <array>
 
@@ -26,12 +26,6 @@ int AwaitRating(IRatingDevice& device, int handle)
     }
 }
 
-/// As the counter review decides it when it lets the function through: by the function's first flag.
-bool AsksForRating(const TRCommonInfo& context, int functionNo)
-{
-    return FirstChar(context.Functions.GetFunctionFlags(functionNo)) == '1';
-}
-
 } // namespace
 
 bool EvaluateService(TCounterSession& session, int functionNo, int serialNo, const QString& clientId,
@@ -39,7 +33,7 @@ bool EvaluateService(TCounterSession& session, int functionNo, int serialNo, con
 {
     if (functionNo == kPendingRatingFunction)
         functionNo = session.TakePendingRatingFunction();
-    if (functionNo <= 0 || !AsksForRating(session.CommonInfo(), functionNo))
+    if (functionNo <= 0 || !session.Review().NeedsClientEvaluation(functionNo))
         return false;
     auto* device = session.FindService<IRatingDevice>();
     if (!device)
@@ -60,10 +54,4 @@ bool EvaluateService(TCounterSession& session, int functionNo, int serialNo, con
         .Set("branch_no", branchNo)
         .Set("function_id", functionNo);
     return request.Send({.showError = true}) == 0;
-}
-
-bool EvaluateService(TBusiForm& form, int functionNo, int serialNo, const QString& clientId,
-                     const QString& fundAccount, int branchNo)
-{
-    return EvaluateService(form.Session(), functionNo, serialNo, clientId, fundAccount, branchNo);
 }

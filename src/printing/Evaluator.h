@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class TBusiForm;
 class TCounterSession;
 
 /// Stands for the function that the form passed through the review last and that the client is to rate.
@@ -17,7 +16,4 @@ constexpr int kRatingDeviceFailed = 8;
 /// Has the client rate the service on the host's rating device, when the function asks for a rating, and
 /// records the rating at the counter. True when it was recorded.
 bool EvaluateService(TCounterSession& session, int functionNo, int serialNo, const QString& clientId,
-                     const QString& fundAccount, int branchNo);
-/// On the form's session.
-bool EvaluateService(TBusiForm& form, int functionNo, int serialNo, const QString& clientId,
                      const QString& fundAccount, int branchNo);

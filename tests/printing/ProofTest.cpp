@@ -445,7 +445,8 @@ TEST_F(Proofs, AfterAPrintedProofTheClientRatesTheFunctionJustDone)
 TEST_F(Proofs, TheClientRatesOnTheDeviceAndTheCounterRecordsIt)
 {
     clerk.Expect("服务评价器").Press("btnLevel2");
-    EXPECT_TRUE(EvaluateService(form, kRated, 77, demo::kIndividual.id, demo::kIndividual.account, 8));
+    EXPECT_TRUE(
+        EvaluateService(form.Session(), kRated, 77, demo::kIndividual.id, demo::kIndividual.account, 8));
     EXPECT_THAT(Ratings(), ElementsAre("148202:2:77:80001"));
     EXPECT_EQ(counter.Last(120127).Text("fund_account"), demo::kIndividual.account);
     EXPECT_EQ(counter.Last(120127).Text("branch_no"), "8");
@@ -455,9 +456,11 @@ TEST_F(Proofs, NoRatingAndAFailingDeviceAreRecordedAsSuch)
 {
     TestDevice& device = desktop.HostServices().Offer<TestDevice>(IRatingDevice::kName);
     device.rates = false;
-    EXPECT_TRUE(EvaluateService(form, kRated, 5, demo::kIndividual.id, demo::kIndividual.account, 8));
+    EXPECT_TRUE(
+        EvaluateService(form.Session(), kRated, 5, demo::kIndividual.id, demo::kIndividual.account, 8));
     device.fails = true;
-    EXPECT_TRUE(EvaluateService(form, kRated, 6, demo::kIndividual.id, demo::kIndividual.account, 8));
+    EXPECT_TRUE(
+        EvaluateService(form.Session(), kRated, 6, demo::kIndividual.id, demo::kIndividual.account, 8));
     EXPECT_THAT(Ratings(), ElementsAre("148202:9:5:80001", "148202:8:6:80001"));
     EXPECT_THAT(device.waits, ElementsAre(10000, 10000));
 }
@@ -465,13 +468,13 @@ TEST_F(Proofs, NoRatingAndAFailingDeviceAreRecordedAsSuch)
 TEST_F(Proofs, OnlyAFunctionThatAsksForARatingIsRatedAndOnlyOnce)
 {
     TestDevice& device = desktop.HostServices().Offer<TestDevice>(IRatingDevice::kName);
-    EXPECT_FALSE(EvaluateService(form, 148203, 5, "80001", "100001", 8));
-    EXPECT_FALSE(EvaluateService(form, 0, 5, "80001", "100001", 8));
-    EXPECT_FALSE(EvaluateService(form, -2, 5, "80001", "100001", 8));
-    EXPECT_FALSE(EvaluateService(form, kPendingRatingFunction, 5, "80001", "100001", 8));
+    EXPECT_FALSE(EvaluateService(form.Session(), 148203, 5, "80001", "100001", 8));
+    EXPECT_FALSE(EvaluateService(form.Session(), 0, 5, "80001", "100001", 8));
+    EXPECT_FALSE(EvaluateService(form.Session(), -2, 5, "80001", "100001", 8));
+    EXPECT_FALSE(EvaluateService(form.Session(), kPendingRatingFunction, 5, "80001", "100001", 8));
     EXPECT_THAT(device.waits, IsEmpty());
     desktop.HostServices().Withdraw(IRatingDevice::kName);
-    EXPECT_FALSE(EvaluateService(form, kRated, 5, "80001", "100001", 8));
+    EXPECT_FALSE(EvaluateService(form.Session(), kRated, 5, "80001", "100001", 8));
     EXPECT_THAT(counter.Requests(120127), IsEmpty());
 }
 
