@@ -291,7 +291,8 @@ void TframeQPASS::hcmbjudgetypeChange()
         hedPassword->setEnabled(true);
         hedidno->setEnabled(false);
         lblCheck_Message->clear();
-        hedPassword->setFocus();
+        // The focus stays: the operator's Enter takes the way and moves on, so that it never reaches an
+        // empty password and sends it.
         return;
     }
     if (IsIndividual()) {

@@ -95,6 +95,23 @@ TEST_F(Gate, TheVisitorsPasswordAndArchivedPhotoProveHerAndOnlyOkEndsTheCheck)
         EXPECT_THAT(request.Dump(), Not(HasText(demo::kPassword))) << request.Dump();
 }
 
+// The way is typed and taken with Enter as on every other field: that leads to the password, and no empty
+// password goes to the counter.
+TEST_F(Gate, TheWayTakenWithEnterLeadsToThePasswordAndSendsNone)
+{
+    clerk.Expect(kDialog)
+        .Then([&] {
+            clerk.Find("hcmbjudgetype")->setFocus();
+            clerk.TypeKeys("0");
+            clerk.Key(Qt::Key_Return);
+            EXPECT_EQ(clerk.Focused(), "hedPassword");
+            EXPECT_THAT(counter.Functions(), Not(Contains(120000)));
+        })
+        .Enter("hedPassword", demo::kPassword)
+        .Press("btnOk");
+    EXPECT_TRUE(Check(demo::kVisitor));
+}
+
 TEST_F(Gate, EnterInAHurryAfterAWrongPasswordDoesNotWaiveIt)
 {
     clerk.Expect(kDialog)
