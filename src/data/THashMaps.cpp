@@ -1,37 +1,43 @@
 #include "data/THashMaps.h"
 
-#include <algorithm>
-
 int THashMap::Put(const QString& key, const QString& value)
 {
-    if (IndexOf(key) >= 0)
+    const QString folded = Folded(key);
+    if (values_.contains(folded))
         return -1;
-    keys_.append(key);
-    values_.append(value);
-    return static_cast<int>(keys_.size() - 1);
+    values_.insert(folded, value);
+    return static_cast<int>(values_.size() - 1);
 }
 
 QString THashMap::Get(const QString& key) const
 {
-    const qsizetype index = IndexOf(key);
-    return index >= 0 ? values_[index] : QString();
+    return values_.value(Folded(key));
 }
 
 bool THashMap::ContainsKey(const QString& key) const
 {
-    return IndexOf(key) >= 0;
+    return values_.contains(Folded(key));
 }
 
 void THashMap::Clear()
 {
-    keys_.clear();
     values_.clear();
 }
 
-qsizetype THashMap::IndexOf(const QString& key) const
+// QString's comparison without case folds each character by itself, a surrogate pair as one, and
+// compares the folds; folding the key in the same way gives equal keys one spelling.
+QString THashMap::Folded(const QString& key)
 {
-    const auto found = std::find_if(keys_.begin(), keys_.end(), [&](const QString& stored) {
-        return stored.compare(key, Qt::CaseInsensitive) == 0;
-    });
-    return found != keys_.end() ? found - keys_.begin() : -1;
+    ++visits_;
+    QString folded;
+    folded.reserve(key.size());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar character = key[i];
+        if (character.isHighSurrogate() && i + 1 < key.size() && key[i + 1].isLowSurrogate())
+            folded += QStringView(
+                QChar::fromUcs4(QChar::toCaseFolded(QChar::surrogateToUcs4(character, key[++i]))));
+        else
+            folded += character.toCaseFolded();
+    }
+    return folded;
 }
