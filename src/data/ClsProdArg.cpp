@@ -37,6 +37,8 @@ bool TProdArg::MayBeOffered() const
 void TProdArgList::Load(char prodType)
 {
     Clear();
+    byNumber_.clear();
+    offeredByNumber_.clear();
     session_.InitBusiFields();
     // Sent as filled from the named parameters, which hold no filter: the counter answers with every TA and
     // the product type is chosen here.
@@ -47,20 +49,28 @@ void TProdArgList::Load(char prodType)
 
     for (const Row& row : session_.Answer()) {
         if (prodType == ' ' || row.Char("prod_type") == prodType)
-            Add(ReadRecord(row, kProdArgFields));
+            Index(Add(ReadRecord(row, kProdArgFields)));
     }
+}
+
+void TProdArgList::Index(TProdArg& ta)
+{
+    // Of two TAs of one number, the first is found.
+    if (!byNumber_.contains(ta.prodta_no))
+        byNumber_.insert(ta.prodta_no, &ta);
+    const QString trimmed = Trim(ta.prodta_no);
+    if (ta.MayBeOffered() && !offeredByNumber_.contains(trimmed))
+        offeredByNumber_.insert(trimmed, &ta);
 }
 
 TProdArg* TProdArgList::FindByTaNo(const QString& taNo) const
 {
-    return Find([&](const TProdArg& ta) { return ta.prodta_no == taNo; });
+    return byNumber_.value(taNo);
 }
 
 void TProdArgList::AddActiveTa(TZq08ComboBox& items, const QString& taNo) const
 {
-    TProdArg* ta =
-        Find([&](const TProdArg& t) { return Trim(t.prodta_no) == Trim(taNo) && t.MayBeOffered(); });
-    if (ta)
+    if (TProdArg* ta = offeredByNumber_.value(Trim(taNo)))
         items.AddItem(taNo + "|" + ta->ta_shortname, ta);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/ClsSafeList.h"
 
+#include <QHash>
 #include <QString>
 
 class TCounterSession;
@@ -31,10 +32,17 @@ struct TProdCode {
 };
 
 /// The product TAs, 161101, in the counter's order. The fills append "prodta_no|ta_shortname" items with the
-/// TA attached; an attached TA is valid until the next load.
-class TProdArgList : public TMyList<TProdArg> {
+/// TA attached; an attached TA is valid until the next load. Only a load changes the list, so that its
+/// lookups by number stay true to it.
+class TProdArgList : private TMyList<TProdArg> {
 public:
     explicit TProdArgList(TCounterSession& session) : session_(session) {}
+
+    using TMyList<TProdArg>::At;
+    using TMyList<TProdArg>::begin;
+    using TMyList<TProdArg>::Count;
+    using TMyList<TProdArg>::end;
+    using TMyList<TProdArg>::IsEmpty;
 
     /// ' ' keeps every TA, any other type those whose prod_type begins with it. A failed request leaves the
     /// list empty.
@@ -47,7 +55,14 @@ public:
     void FillStrings(TZq08ComboBox& items) const;
 
 private:
+    /// Makes the newly loaded TA one that the lookups find.
+    void Index(TProdArg& ta);
+
     TCounterSession& session_;
+    /// The first TA of each number.
+    QHash<QString, TProdArg*> byNumber_;
+    /// The first TA of each number, blanks aside, that may be offered.
+    QHash<QString, TProdArg*> offeredByNumber_;
 };
 
 /// The products of a TA, or of all TAs, 161103, in the counter's order.

@@ -1,4 +1,6 @@
 #include "agreements/ClsAgree.h"
+#include "data/ClsProdArg.h"
+#include "data/THashMaps.h"
 #include "formats/Text.h"
 #include "formats/Workbook.h"
 #include "support/TemplateDesk.h"
@@ -729,6 +731,34 @@ TEST_F(TemplateBatch, TheWaitWindowKeepsMovingThroughASlowImport)
     ASSERT_THAT(results, SizeIs(12));
     EXPECT_EQ(Trim(results.last().value(kNote)), "OK");
     EXPECT_GE(counted.paints, 5);
+}
+
+TEST_F(TemplateBatch, TheCodesOfTheTasAreLookedUpWithWorkLinearInTheirNumber)
+{
+    // The reads of the answers, the TAs that the list visits and the keys that the code maps handle.
+    const auto done = [&] {
+        return desktop.Pool().Reads() + TSafeList<TProdArg>::Visits() + THashMap::Visits();
+    };
+    const auto workFor = [&](int count) {
+        counter.Sql("DELETE FROM product_tas WHERE prodta_no LIKE 'BQ%'");
+        counter.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count) "
+                    "INSERT INTO product_tas (prodta_no, prod_type, ta_name, ta_shortname, ta_status) "
+                    "SELECT printf('BQ%05d', i), '4', '导入理财' || i, '理财' || i, '1' FROM n",
+                    {{"count", count}});
+        const QString last = QString("BQ%1").arg(count, 5, 10, QChar('0'));
+        WriteWorkbook({Add(QString("理财协议%1").arg(count), "1", "S01", last.toLower())});
+        const std::int64_t before = done();
+        const QList<QStringList> results = Import();
+        const std::int64_t work = done() - before;
+        EXPECT_EQ(results.value(0).value(kTaName), last.toLower() + "  理财" + QString::number(count));
+        EXPECT_EQ(Trim(results.value(0).value(kNote)), "OK");
+        return work;
+    };
+    const std::int64_t small = workFor(500);
+    const std::int64_t large = workFor(2000);
+    ExpectWorkLinear(small, large, 500, "a row against 500 TAs");
+    RecordProperty("work_for_500_tas", std::to_string(small));
+    RecordProperty("work_for_2000_tas", std::to_string(large));
 }
 
 } // namespace

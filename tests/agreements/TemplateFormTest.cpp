@@ -1,4 +1,5 @@
 #include "agreements/ClsAgree.h"
+#include "data/ClsProdArg.h"
 #include "support/TemplateDesk.h"
 
 #include <QCheckBox>
@@ -391,6 +392,37 @@ TEST_F(TemplateForm, AFailedSearchEmptiesTheList)
     // Modify and delete without a row do nothing.
     clerk.Press("BtnMod");
     clerk.Press("btnDel");
+}
+
+TEST_F(TemplateForm, OpensWithWorkLinearInTheTas)
+{
+    // The reads of the answers and the items that the lists visit, which a busy machine does not change.
+    const auto done = [&] {
+        return desktop.Pool().Reads() + TSafeList<TProdArg>::Visits() + TSafeList<TProdCode>::Visits() +
+               TSafeList<TAgreeModel>::Visits();
+    };
+    const auto workFor = [&](int count) {
+        counter.Sql("DELETE FROM product_tas WHERE prodta_no LIKE 'BQ%'");
+        counter.Sql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count) "
+            "INSERT INTO product_tas (prodta_no, prod_type, ta_name, ta_shortname, ta_status, ta_ctrlstr) "
+            "SELECT printf('BQ%05d', i), '4', '导入理财' || i, '理财' || i, '1', hex(zeroblob(32)) FROM n",
+            {{"count", count}});
+        const std::int64_t before = done();
+        Open();
+        const std::int64_t work = done() - before;
+        const QStringList offered = clerk.Items("hcmbTaNo");
+        EXPECT_EQ(offered.size(), count + 3);
+        EXPECT_EQ(offered.value(3), "BQ00001|理财1");
+        EXPECT_EQ(offered.last(), QString("BQ%1|理财%2").arg(count, 5, 10, QChar('0')).arg(count));
+        desktop.ClosePages();
+        return work;
+    };
+    const std::int64_t small = workFor(250);
+    const std::int64_t large = workFor(1000);
+    ExpectWorkLinear(small, large, 250, "opening with 250 TAs");
+    RecordProperty("work_for_250_tas", std::to_string(small));
+    RecordProperty("work_for_1000_tas", std::to_string(large));
 }
 
 } // namespace

@@ -76,6 +76,53 @@ TEST_F(TaAnswers, OfTwoTasOfOneNumberTheFirstThatQualifiesIsOffered)
     tas.AddActiveTa(items, "T2");
     EXPECT_THAT(Items(items), ElementsAre("T1|open"));
     EXPECT_EQ(items.itemData(0).value<TProdArg*>(), &tas.At(2));
+    EXPECT_EQ(tas.FindByTaNo("T1"), &tas.At(0));
+}
+
+TEST_F(TaAnswers, AnotherLoadReplacesWhatTheLookupsFind)
+{
+    counter.Answer(161101,
+                   TaRows({{"T1", "5", "old", "1", Control('0')}, {"T2", "5", "gone", "1", Control('0')}}));
+    tas.Load(' ');
+    counter.Answer(
+        161101, TaRows({{" T3 ", "5", "blanks", "1", Control('0')}, {"T1", "5", "new", "1", Control('0')}}));
+    tas.Load(' ');
+
+    EXPECT_EQ(tas.FindByTaNo("T2"), nullptr);
+    EXPECT_EQ(tas.FindByTaNo("T1"), &tas.At(1));
+    EXPECT_EQ(tas.FindByTaNo("T3"), nullptr);
+    // Blanks stand aside on both sides.
+    for (const char* number : {"T1", "T2", "T3", "  T3"})
+        tas.AddActiveTa(items, number);
+    EXPECT_THAT(Items(items), ElementsAre("T1|new", "T3|blanks", "  T3|blanks"));
+    EXPECT_EQ(items.itemData(1).value<TProdArg*>(), &tas.At(0));
+}
+
+TEST_F(TaAnswers, EachTaIsFoundWithWorkLinearInTheirNumber)
+{
+    // As the template form offers its TAs and the batch names the TA of each row.
+    const auto workFor = [&](int count) {
+        QList<QStringList> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({QString("BQ%1").arg(i, 5, 10, QChar('0')), "4", "理财", "1", Control('0')});
+        counter.Answer(161101, TaRows(rows));
+        tas.Load(' ');
+        items.clear();
+        const std::int64_t before = TSafeList<TProdArg>::Visits();
+        int found = 0;
+        for (TProdArg& ta : tas) {
+            found += tas.FindByTaNo(ta.prodta_no) == &ta;
+            tas.AddActiveTa(items, ta.prodta_no);
+        }
+        EXPECT_EQ(found, count);
+        EXPECT_EQ(items.count(), count);
+        return TSafeList<TProdArg>::Visits() - before;
+    };
+    const std::int64_t small = workFor(500);
+    const std::int64_t large = workFor(2000);
+    ExpectWorkLinear(small, large, 500, "TAs found");
+    RecordProperty("work_for_500_tas", std::to_string(small));
+    RecordProperty("work_for_2000_tas", std::to_string(large));
 }
 
 TEST_F(ProductLists, TasGoOutAsFilledFromTheNamedParameters)
@@ -149,6 +196,9 @@ TEST_F(ProductLists, AFailedLoadLeavesAListEmpty)
     products.Load('5', demo::kSecumTa);
     EXPECT_TRUE(tas.IsEmpty());
     EXPECT_TRUE(products.IsEmpty());
+    EXPECT_EQ(tas.FindByTaNo(demo::kSecumTa), nullptr);
+    tas.AddActiveTa(items, demo::kSecumTa);
+    EXPECT_EQ(items.count(), 0);
 }
 
 } // namespace
