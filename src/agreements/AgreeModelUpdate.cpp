@@ -1,13 +1,13 @@
 #include "agreements/AgreeModelUpdate.h"
 
 #include "agreements/ClsAgree.h"
+#include "counter/CounterSession.h"
 #include "data/AssetFunc.h"
 #include "data/ClsExchOf.h"
 #include "data/ClsProdArg.h"
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "forms/BusiForm.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
 #include "tools/Tools.h"
@@ -59,7 +59,7 @@ QString AskTemplateFileTarget(const TAgreeModel& model, const QString& dialogNam
 bool EditAgreeModel(int mode, TAgreeModel& model, TAgreeModelList& models, bool productSubsystem,
                     int branchNo)
 {
-    TFrmModelUpdate dialog(mode, model, models, productSubsystem, branchNo, ReadExemptTypes(model.Form()));
+    TFrmModelUpdate dialog(mode, model, models, productSubsystem, branchNo, ReadExemptTypes(model.Session()));
     dialog.ShowModal();
     return dialog.Saved();
 }
@@ -105,8 +105,8 @@ QString TFrmModelUpdate::DefaultFolder()
 
 void TFrmModelUpdate::FormShow()
 {
-    TBusiForm& form = model_.Form();
-    const TDictionaryService dictionary = form.GetDictionary();
+    TCounterSession& session = model_.Session();
+    const TDictionaryService dictionary = session.GetDictionary();
     hcmbAgreeType->SetItems(dictionary.FillList("agree_type"));
     cbbagreesubtype->SetItems(dictionary.FillList("agree_sub_type"));
     HcmbExchType->SetItems(dictionary.FillList("acct_exch_type"));
@@ -117,12 +117,12 @@ void TFrmModelUpdate::FormShow()
     RemoveUnofferedAccountTypes(*HcmbExchType, productSubsystem_);
     downloadMode_ = false;
     if (productSubsystem_) {
-        prodTas_ = std::make_unique<TProdArgList>(form.Session());
+        prodTas_ = std::make_unique<TProdArgList>(session);
         prodTas_->Load(' ');
     }
-    fundCompanies_ = std::make_unique<TExchArgOf>(form.Session(), false);
+    fundCompanies_ = std::make_unique<TExchArgOf>(session, false);
     fundCompanies_->LoadFundCompanies();
-    products_ = std::make_unique<TProdCodeList>(form.Session());
+    products_ = std::make_unique<TProdCodeList>(session);
 
     cbbagreesubtype->setEnabled(false);
     if (mode_ == kAddMode) {
@@ -136,7 +136,7 @@ void TFrmModelUpdate::FormShow()
         setWindowTitle("电子协议模板修改");
         ShowModel();
     }
-    GetSysnodeVersion(form.Session(), branchNo_, '0', sysnodeVersion_);
+    GetSysnodeVersion(session, branchNo_, '0', sysnodeVersion_);
     hedTitle->setFocus();
 }
 
@@ -253,7 +253,7 @@ void TFrmModelUpdate::HcmbTaNoChange()
     }
     if (KindOfAccount(HcmbExchType->Code()) == AccountKind::FundCompany) {
         QStringList funds;
-        FillCompanyFunds(model_.Form(), sysnodeVersion_, ta, funds);
+        FillCompanyFunds(model_.Session(), sysnodeVersion_, ta, funds);
         HcmbProdcode->addItems(funds);
     }
 }

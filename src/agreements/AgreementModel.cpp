@@ -57,7 +57,7 @@ void TFrmAgreeModel::InitForm()
 {
     TBusiForm::InitForm();
 
-    models_ = std::make_unique<TAgreeModelList>(*this);
+    models_ = std::make_unique<TAgreeModelList>(Session());
     allTas_ = std::make_unique<TProdArgList>(Session());
     allTas_->Load(' ');
     fund_ = std::make_unique<TFund>(Session(), ClientContext());
@@ -74,7 +74,7 @@ void TFrmAgreeModel::FillFilters()
     const TDictionaryService dictionary = GetDictionary();
     HcmbExchType->SetItems(dictionary.FillList("acct_exch_type"));
     HcmbAgreeType->SetItems(dictionary.FillList("agree_type"));
-    productSubsystem_ = HasProductSubsystem(*this);
+    productSubsystem_ = HasProductSubsystem(Session());
     RemoveUnofferedAccountTypes(*HcmbExchType, productSubsystem_);
     if (productSubsystem_) {
         prodTas_ = std::make_unique<TProdArgList>(Session());
@@ -145,7 +145,7 @@ QString TFrmAgreeModel::TaCaption(const TAgreeModel& model) const
 
 void TFrmAgreeModel::BtnNewClick()
 {
-    auto model = std::make_unique<TAgreeModel>(*this);
+    auto model = std::make_unique<TAgreeModel>(Session());
     if (!EditAgreeModel(TFrmModelUpdate::kAddMode, *model, *models_, productSubsystem_,
                         GetCommonInfo().BranchNo))
         return;
@@ -195,7 +195,7 @@ void TFrmAgreeModel::hbb_batchClick()
     if (workbook.isEmpty())
         return;
     {
-        TFrmAgreementModelBatch batch(*this, productSubsystem_);
+        TFrmAgreementModelBatch batch(Session(), productSubsystem_);
         batch.LoadSettings();
         batch.ImportWorkbook(workbook);
         batch.ShowModal();
@@ -211,7 +211,7 @@ void TFrmAgreeModel::hbb_ExampleClick()
         return;
     {
         const WaitScope wait("业务范例生成中，请稍后");
-        TFrmAgreementModelBatch batch(*this, productSubsystem_);
+        TFrmAgreementModelBatch batch(Session(), productSubsystem_);
         batch.LoadSettings();
         batch.ExportExample(workbook);
     }
@@ -238,7 +238,7 @@ void TFrmAgreeModel::HcmbExchTypeChange()
         hcmbTaNo->ChooseIndex(0);
         hcmbTaNo->setEnabled(false);
         QStringList funds;
-        FillCompanyFunds(*this, sysnodeVersion_, company, funds);
+        FillCompanyFunds(Session(), sysnodeVersion_, company, funds);
         hcmbProdCode->addItems(funds);
     } else if (kind == 'C' || kind == 'D') {
         hcmbTaNo->ClearItems();

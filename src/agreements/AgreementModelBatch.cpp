@@ -76,8 +76,8 @@ QString Cell(const QString& text)
 
 } // namespace
 
-TFrmAgreementModelBatch::TFrmAgreementModelBatch(TBusiForm& form, bool productSubsystem)
-    : TDialog("AgreementModelBatch", nullptr), rules_(form, productSubsystem)
+TFrmAgreementModelBatch::TFrmAgreementModelBatch(TCounterSession& session, bool productSubsystem)
+    : TDialog("AgreementModelBatch", nullptr), rules_(session, productSubsystem)
 {
     hlvModel->SetColumns(kResultColumns);
     hlvModel->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -7,13 +7,13 @@
 
 #include <vector>
 
-class TBusiForm;
+class TCounterSession;
 
 /// Shows what became of each row of a batch workbook as its rules carry the rows out, and writes an example
-/// workbook. All requests go through the managing form.
+/// workbook. All requests go through the managing form's counter session.
 class TFrmAgreementModelBatch : public TDialog {
 public:
-    TFrmAgreementModelBatch(TBusiForm& form, bool productSubsystem);
+    TFrmAgreementModelBatch(TCounterSession& session, bool productSubsystem);
     ~TFrmAgreementModelBatch() override;
 
     void LoadSettings();

@@ -3,6 +3,7 @@
 #include "agreements/AgreeModelUpdate.h"
 #include "agreements/ClsAgree.h"
 #include "counter/AgreementFlow.h"
+#include "counter/CounterSession.h"
 #include "counter/Parameters.h"
 #include "data/AssetFunc.h"
 #include "data/ClsExchOf.h"
@@ -10,7 +11,6 @@
 #include "formats/Gbk.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "forms/BusiForm.h"
 #include "tools/Tools.h"
 
 #include <QFileInfo>
@@ -298,9 +298,9 @@ char FlagCode(const QString& flag)
 }
 
 /// The template that the row saves.
-TAgreeModel ModelOf(TBusiForm& form, const AgreementModelInfo& record)
+TAgreeModel ModelOf(TCounterSession& session, const AgreementModelInfo& record)
 {
-    TAgreeModel model(form);
+    TAgreeModel model(session);
     model.agree_type = FirstChar(record.agreeType);
     model.active_flag = FlagCode(record.activeFlag);
     model.need_risk_flag = FlagCode(record.riskFlag);
@@ -330,24 +330,24 @@ QString ItemWithCode(const QStringList& items, const QString& code)
 
 } // namespace
 
-TBatchRules::TBatchRules(TBusiForm& form, bool productSubsystem)
-    : form_(form), productSubsystem_(productSubsystem)
+TBatchRules::TBatchRules(TCounterSession& session, bool productSubsystem)
+    : session_(session), productSubsystem_(productSubsystem)
 {}
 
 TBatchRules::~TBatchRules() = default;
 
 void TBatchRules::LoadSettings()
 {
-    products_ = std::make_unique<TProdCodeList>(form_.Session());
-    allTas_ = std::make_unique<TProdArgList>(form_.Session());
-    GetSysnodeVersion(form_.Session(), form_.GetCommonInfo().BranchNo, '0', sysnodeVersion_);
-    exemptTypes_ = ReadExemptTypes(form_);
+    products_ = std::make_unique<TProdCodeList>(session_);
+    allTas_ = std::make_unique<TProdArgList>(session_);
+    GetSysnodeVersion(session_, session_.CommonInfo().BranchNo, '0', sysnodeVersion_);
+    exemptTypes_ = ReadExemptTypes(session_);
     defaults_ = {.asName = TFrmModelUpdate::DefaultAsName(), .folder = TFrmModelUpdate::DefaultFolder()};
 }
 
 void TBatchRules::BuildCodeMaps()
 {
-    const TDictionaryService dictionary = form_.GetDictionary();
+    const TDictionaryService dictionary = session_.GetDictionary();
     const auto fill = [&](THashMap& map, const char* key, const auto& keep) {
         map.Clear();
         for (const QString& item : dictionary.FillList(key)) {
@@ -363,7 +363,7 @@ void TBatchRules::BuildCodeMaps()
          [this](const QString& code) { return IsOfferedAccountType(code, productSubsystem_); });
 
     maps_.fundCompanies.Clear();
-    TExchArgOf companies(form_.Session(), false);
+    TExchArgOf companies(session_, false);
     companies.LoadFundCompanies();
     for (const TExcharg1& company : companies.Companies()) {
         if (!company.fund_company.isEmpty())
@@ -408,7 +408,7 @@ std::optional<TaAndProduct> TBatchRules::DescribeTaAndProduct(AgreementModelInfo
     TaAndProduct names;
     if (fundCompany) {
         names.taName = maps_.fundCompanies.Get(record.taNo);
-        FillCompanyFunds(form_, sysnodeVersion_, record.taNo, products);
+        FillCompanyFunds(session_, sysnodeVersion_, record.taNo, products);
         if (!IsBlank(record.taNo) && record.taNo != record.acctExchType.mid(1, 2))
             record.note = "账户交易类别与TA名称不匹配";
     } else {
@@ -478,7 +478,7 @@ QString TBatchRules::UploadRowFile(AgreementModelInfo& record)
         return "本地模板对应的文件不存在";
     if (file.size() == 0)
         return "本地模板对应的文件大小为0,文件上传失败";
-    TAgreeModel model(form_);
+    TAgreeModel model(session_);
     if (!model.UploadFile(file.filePath(), record.asName, Trim(record.serverDir)))
         return "上传电子协议模板文件失败";
     record.filePath = model.file_path;
@@ -496,12 +496,12 @@ QString TBatchRules::CheckActiveDuplicate(const AgreementModelInfo& record)
                                  .prodta_no = record.taNo,
                                  .active_flag = '1',
                                  .prod_code = ProductSent(record.prodCode)};
-    form_.InitBusiFields();
-    WriteParams(form_.Session(), query, kDuplicateQueryParams);
-    if (ExecAgreementFlow(form_.Session(), kQueryTemplates, false, false) != 0)
+    session_.InitBusiFields();
+    WriteParams(session_, query, kDuplicateQueryParams);
+    if (ExecAgreementFlow(session_, kQueryTemplates, false, false) != 0)
         return FailureText();
 
-    for (const Row& row : form_.Answer()) {
+    for (const Row& row : session_.Answer()) {
         if (Trim(row.Text("agree_model_no")) != Trim(record.modelNo) &&
             Trim(row.Text("prod_code")) == Trim(query.prod_code) &&
             Trim(row.Text("agree_type")).left(1) == Trim(record.agreeType).left(1) &&
@@ -515,12 +515,12 @@ QString TBatchRules::CheckActiveDuplicate(const AgreementModelInfo& record)
 
 bool TBatchRules::LoadExistingModel(AgreementModelInfo& record)
 {
-    form_.InitBusiFields();
-    WriteParams(form_.Session(), TAgreeModelQuery{.agree_model_no = record.modelNo}, kExistingQueryParams);
-    if (ExecAgreementFlow(form_.Session(), kQueryTemplates, false, false) != 0 || form_.Answer().IsEmpty())
+    session_.InitBusiFields();
+    WriteParams(session_, TAgreeModelQuery{.agree_model_no = record.modelNo}, kExistingQueryParams);
+    if (ExecAgreementFlow(session_, kQueryTemplates, false, false) != 0 || session_.Answer().IsEmpty())
         return false;
-    TAgreeModel existing(form_);
-    ReadInto(existing, form_.Answer().First(), kExistingFields);
+    TAgreeModel existing(session_);
+    ReadInto(existing, session_.Answer().First(), kExistingFields);
     record.agreeType = CharText(existing.agree_type);
     record.acctExchType = existing.acct_exch_type;
     record.taNo = existing.prodta_no;
@@ -539,17 +539,17 @@ bool TBatchRules::LoadExistingModel(AgreementModelInfo& record)
 bool TBatchRules::SaveRow(int action, AgreementModelInfo& record, QString& result)
 {
     result = kOk;
-    ModelOf(form_, record).SetSaveParams(action);
+    ModelOf(session_, record).SetSaveParams(action);
     // A deletion may leave the type blank, which the template's character would send as a 0.
-    form_.SetFieldValue("agree_type", record.agreeType);
-    if (ExecAgreementFlow(form_.Session(), kMaintainTemplate, false, false) != 0) {
-        const bool unknown = form_.ChannelFailure().isEmpty() && !form_.Answer().IsEmpty() &&
-                             form_.Answer().First().Text("error_no") == kNoSuchTemplate;
+    session_.SetFieldValue("agree_type", record.agreeType);
+    if (ExecAgreementFlow(session_, kMaintainTemplate, false, false) != 0) {
+        const bool unknown = session_.ChannelFailure().isEmpty() && !session_.Answer().IsEmpty() &&
+                             session_.Answer().First().Text("error_no") == kNoSuchTemplate;
         result = unknown ? "没有找到模板编号：" + record.modelNo + "的电子协议模板" : FailureText();
         return false;
     }
-    if (action == TAgreeModel::kAdd && !form_.Answer().IsEmpty())
-        record.modelNo = form_.Answer().First().Text("agree_model_no");
+    if (action == TAgreeModel::kAdd && !session_.Answer().IsEmpty())
+        record.modelNo = session_.Answer().First().Text("agree_model_no");
     record.processed = kProcessed;
     return true;
 }
@@ -557,9 +557,9 @@ bool TBatchRules::SaveRow(int action, AgreementModelInfo& record, QString& resul
 QString TBatchRules::FailureText() const
 {
     // Without an answer the counter's fields would be those of an earlier one.
-    if (!form_.ChannelFailure().isEmpty() || form_.Answer().IsEmpty())
-        return IsBlank(form_.ChannelFailure()) ? QString("柜台无应答") : form_.ChannelFailure();
-    const Row error = form_.Answer().First();
+    if (!session_.ChannelFailure().isEmpty() || session_.Answer().IsEmpty())
+        return IsBlank(session_.ChannelFailure()) ? QString("柜台无应答") : session_.ChannelFailure();
+    const Row error = session_.Answer().First();
     const auto text = [&](const char* name) { return error.Has(name) ? error.Text(name) : QString(); };
     return "错  误  号:" + text("error_no") + " 错误路径:" + text("error_pathinfo") +
            " 错误信息:" + text("error_info");

@@ -10,7 +10,7 @@
 // The rules of a batch workbook apart from the dialog that shows its rows: reading the sheet into rows, the
 // checks of a row that need nothing but the code maps, and carrying a row out on the counter.
 
-class TBusiForm;
+class TCounterSession;
 class TProdArgList;
 class TProdCodeList;
 
@@ -113,10 +113,10 @@ struct TaAndProduct {
 } // namespace batch
 
 /// Carries out the rows of a batch workbook on the counter: names the codes of each row as it is listed,
-/// then checks, uploads, saves and marks it. All requests go through the managing form.
+/// then checks, uploads, saves and marks it. All requests go through the managing form's counter session.
 class TBatchRules {
 public:
-    TBatchRules(TBusiForm& form, bool productSubsystem);
+    TBatchRules(TCounterSession& session, bool productSubsystem);
     ~TBatchRules();
 
     /// The system-node version, the exempt types and the station's defaults.
@@ -151,7 +151,7 @@ private:
     /// The note of a row that was not sent because the workbook can no longer be marked.
     QString NotSentText() const;
 
-    TBusiForm& form_;
+    TCounterSession& session_;
     bool productSubsystem_;
     QString sysnodeVersion_;
     QString exemptTypes_;

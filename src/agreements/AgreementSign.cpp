@@ -85,8 +85,8 @@ void TFrmAgreeSign::InitForm()
     if (!Config().GetCharConfig(kFundCompanyRuleConfig, fundCompanyRule_))
         fundCompanyRule_ = '0';
 
-    agreements_ = std::make_unique<TAgreementList>(*this);
-    models_ = std::make_unique<TAgreeModelList>(*this);
+    agreements_ = std::make_unique<TAgreementList>(Session());
+    models_ = std::make_unique<TAgreeModelList>(Session());
     holders_ = std::make_unique<TStkHolder>(Session());
     fundCompanyAccount_ = std::make_unique<TStkAccount>(Session());
     secumAccounts_ = std::make_unique<TSecumAccountList>(Session());
@@ -102,7 +102,7 @@ void TFrmAgreeSign::InitForm()
     hcmbAgreeType->SetItems(dictionary.FillList("agree_type"));
     ResetDates(*DtpBegindate, *dtpEnddate);
 
-    const bool productSubsystem = HasProductSubsystem(*this);
+    const bool productSubsystem = HasProductSubsystem(Session());
     if (productSubsystem) {
         tas_ = std::make_unique<TProdArgList>(Session());
         tas_->Load(' ');
@@ -235,7 +235,7 @@ bool TFrmAgreeSign::LoadFundCompanyAccount()
     hcmbHolder->ChooseIndex(0);
 
     QStringList funds{agreement_template::kDefaultProduct};
-    FillCompanyFunds(*this, SysnodeVersion(), company, funds);
+    FillCompanyFunds(Session(), SysnodeVersion(), company, funds);
     hcmbProdCode->SetItems(funds);
     return true;
 }
@@ -505,7 +505,7 @@ bool TFrmAgreeSign::ConfirmsDuplicate(const TAgreeModel& model)
 TAgreement TFrmAgreeSign::NewAgreement(const TAgreeModel& model)
 {
     const AccountKind kind = Kind();
-    TAgreement agreement(*this);
+    TAgreement agreement(Session());
     agreement.client_id = Client().client_id;
     agreement.fund_account = FundAccount();
     agreement.acct_exch_type = hcmbExchType->Code();

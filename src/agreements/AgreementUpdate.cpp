@@ -47,10 +47,10 @@ void TSignedAgreementForm::InitForm()
 {
     TAgreementClientForm::InitForm();
     proof_ = std::make_unique<TAgreeProof>(Session(), LiveCommonInfo());
-    agreements_ = std::make_unique<TAgreementList>(*this);
+    agreements_ = std::make_unique<TAgreementList>(Session());
     // The headings stand before a client is taken; without them the list would show a heading "1".
     ::FillAgreementList(*lvAgree, *agreements_, Columns(GetDictionary(), {}));
-    models_ = std::make_unique<TAgreeModelList>(*this);
+    models_ = std::make_unique<TAgreeModelList>(Session());
     models_->LoadByModelNo(" ");
     fundCompanies_ = std::make_unique<TExchArgOf>(Session(), false);
     fundCompanies_->LoadFundCompanies();
@@ -65,7 +65,7 @@ void TSignedAgreementForm::InitForm()
     OfferTemplates(*hcmbModel, *models_);
     ResetDates(*DtpBegindate, *dtpEnddate);
 
-    const bool productSubsystem = HasProductSubsystem(*this);
+    const bool productSubsystem = HasProductSubsystem(Session());
     if (productSubsystem) {
         tas_ = std::make_unique<TProdArgList>(Session());
         tas_->Load(' ');
@@ -98,7 +98,7 @@ void TSignedAgreementForm::FillAgreementList()
 {
     products_->Load(' ', " ");
     QStringList funds;
-    FillCompanyFunds(*this, SysnodeVersion(), " ", funds);
+    FillCompanyFunds(Session(), SysnodeVersion(), " ", funds);
     const TDictionaryService dictionary = GetDictionary();
     ::FillAgreementList(*lvAgree, *agreements_, Columns(dictionary, funds));
     // An agreement's number is read whole.
@@ -232,7 +232,7 @@ void TSignedAgreementForm::ShowProducts(const TAgreement& agreement)
     const TProdArg* ta = tas_ ? tas_->FindByTaNo(agreement.prodta_no) : nullptr;
     if (kind == AccountKind::FundCompany) {
         QStringList funds;
-        FillCompanyFunds(*this, SysnodeVersion(), HcmbTaNo->Code(), funds);
+        FillCompanyFunds(Session(), SysnodeVersion(), HcmbTaNo->Code(), funds);
         hcmbProdCode->SetItems(funds);
         if (!rules_.taProductsOfFundCompany)
             ta = nullptr;

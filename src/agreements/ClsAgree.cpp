@@ -1,12 +1,12 @@
 #include "agreements/ClsAgree.h"
 
 #include "counter/AgreementFlow.h"
+#include "counter/CounterSession.h"
 #include "counter/Parameters.h"
 #include "data/ClsSysConfig.h"
 #include "filestore/UFileMgr.h"
 #include "formats/Paths.h"
 #include "formats/Text.h"
-#include "forms/BusiForm.h"
 #include "platform/Boxes.h"
 #include "tools/Filemd5.h"
 #include "tools/Tools.h"
@@ -149,22 +149,22 @@ constexpr ParamField<TAgreementQuery> kAgreementQueryParams[] = {
 bool TAgreeModel::Save(int action)
 {
     SetSaveParams(action);
-    return ExecAgreementFlow(Form().Session(), kMaintainTemplate, true, true) == 0;
+    return ExecAgreementFlow(Session(), kMaintainTemplate, true, true) == 0;
 }
 
 void TAgreeModel::SetSaveParams(int action) const
 {
-    TBusiForm& form = Form();
-    form.InitBusiFields();
-    form.SetFieldValue("action_in", action);
-    WriteParams(form.Session(), *this, kModelParams);
+    TCounterSession& session = Session();
+    session.InitBusiFields();
+    session.SetFieldValue("action_in", action);
+    WriteParams(session, *this, kModelParams);
 }
 
 bool TAgreeModel::Add()
 {
     if (!Save(kAdd))
         return false;
-    const AnswerRows answer = Form().Answer();
+    const AnswerRows answer = Session().Answer();
     if (!answer.IsEmpty())
         agree_model_no = answer.First().Text("agree_model_no");
     return true;
@@ -172,13 +172,13 @@ bool TAgreeModel::Add()
 
 bool TAgreeModel::Reload()
 {
-    TBusiForm& form = Form();
-    form.InitBusiFields();
-    WriteParams(form.Session(), TAgreeModelQuery{.agree_model_no = agree_model_no}, kModelReloadParams);
-    if (ExecAgreementFlow(form.Session(), kQueryTemplates, true, true) != 0 || form.Answer().IsEmpty())
+    TCounterSession& session = Session();
+    session.InitBusiFields();
+    WriteParams(session, TAgreeModelQuery{.agree_model_no = agree_model_no}, kModelReloadParams);
+    if (ExecAgreementFlow(session, kQueryTemplates, true, true) != 0 || session.Answer().IsEmpty())
         return false;
     try {
-        ReadInto(*this, form.Answer().First(), kModelFields);
+        ReadInto(*this, session.Answer().First(), kModelFields);
     } catch (const AnswerFault&) {
         return false;
     }
@@ -194,7 +194,7 @@ bool TAgreeModel::UploadFile(const QString& localFile, const QString& asName, co
     const QString name = NewStoredFileName(localFile);
     const QString digest = GetLocalFileMd5(localFile);
     QString storedPath;
-    if (UploadStoreFile(Form().Session(), {.name = asName}, localFile, {folder, name}, storedPath) != 0)
+    if (UploadStoreFile(Session(), {.name = asName}, localFile, {folder, name}, storedPath) != 0)
         return false;
     file_md5 = digest;
     file_path = folder + name;
@@ -207,8 +207,8 @@ bool TAgreeModel::DownloadFile(const QString& localFile, const QString& asName,
     // The folder is the one of file_path itself, so the rest is the stored name.
     const QString folder = WithFinalSlash(serverDir);
     int fileTime = 0;
-    return DownloadStoreFile(Form().Session(), {.name = asName}, {folder, file_path.mid(folder.size())},
-                             localFile, fileTime) == 0;
+    return DownloadStoreFile(Session(), {.name = asName}, {folder, file_path.mid(folder.size())}, localFile,
+                             fileTime) == 0;
 }
 
 QString TAgreeModel::GetFileExt() const
@@ -229,14 +229,14 @@ QString TAgreeModel::GetLocalFileMd5(const QString& localFile)
 bool TAgreeModelList::Load(const TAgreeModelQuery& query)
 {
     Clear();
-    form_.InitBusiFields();
-    WriteParams(form_.Session(), query, kModelQueryParams);
-    if (ExecAgreementFlow(form_.Session(), kQueryTemplates, true, true) != 0)
+    session_.InitBusiFields();
+    WriteParams(session_, query, kModelQueryParams);
+    if (ExecAgreementFlow(session_, kQueryTemplates, true, true) != 0)
         return false;
 
     try {
-        for (const Row& row : form_.Answer()) {
-            TAgreeModel model(form_);
+        for (const Row& row : session_.Answer()) {
+            TAgreeModel model(session_);
             ReadInto(model, row, kModelFields);
             Add(std::move(model));
         }
@@ -305,23 +305,23 @@ bool IsOfferedAccountType(const QString& acctExchType, bool productSubsystem)
     return letter != 'F' && letter != 'H' && (productSubsystem || letter != 'C');
 }
 
-QString ReadExemptTypes(TBusiForm& form)
+QString ReadExemptTypes(TCounterSession& session)
 {
     QString types;
-    if (!TSysConfigList(form.Session()).GetStrConfig(kExemptTypesConfig, types))
+    if (!TSysConfigList(session).GetStrConfig(kExemptTypesConfig, types))
         types = kExemptTypesDefault;
     return types;
 }
 
-bool HasProductSubsystem(TBusiForm& form)
+bool HasProductSubsystem(TCounterSession& session)
 {
-    Request request(form.Session(), kSubsystemQuery, header::kShort);
+    Request request(session, kSubsystemQuery, header::kShort);
     request.Int("subsys_id", kProductSubsystem);
     return request.SendWithAudit({.sysNode = 1, .showError = true, .showLevelMsg = true}) == 0 &&
-           !form.Answer().IsEmpty();
+           !session.Answer().IsEmpty();
 }
 
-void FillCompanyFunds(TBusiForm& form, const QString& sysnodeVersion, const QString& fundCompany,
+void FillCompanyFunds(TCounterSession& session, const QString& sysnodeVersion, const QString& fundCompany,
                       QStringList& items)
 {
     const QString version = Trim(sysnodeVersion);
@@ -330,14 +330,14 @@ void FillCompanyFunds(TBusiForm& form, const QString& sysnodeVersion, const QStr
     const bool older = version.isEmpty() || version == "0";
     const int functionNo = older ? kCompanyFundQuery : kCompanyFundQueryNew;
 
-    Request request(form.Session(), functionNo, header::kShort);
+    Request request(session, functionNo, header::kShort);
     request.Str("fund_company", 256, Trim(fundCompany)).Int("request_num", kCompanyFundRequestNum);
     const AuditOptions options{
-        .sysNode = form.GetCommonInfo().SysID, .showError = true, .showLevelMsg = true};
+        .sysNode = session.CommonInfo().SysID, .showError = true, .showLevelMsg = true};
     if (request.SendWithAudit(options) != 0)
         return;
 
-    for (const Row& row : form.Answer()) {
+    for (const Row& row : session.Answer()) {
         const QString flags = row.Text("en_other_flag");
         const bool signable = older ? FlagAt(flags, kSignableFlag) || FlagAt(flags, kSignableFlagAlternative)
                                     : flags.contains(kSignableMark);
@@ -352,38 +352,35 @@ int TAgreement::Sign(const QString& operationText)
         MsgBox("电子协议模板编号为空，不允许签署！", "警告!", box::kOk);
         return kRequestFailed;
     }
-    TBusiForm& form = Form();
-    form.InitBusiFields();
-    WriteParams(form.Session(), *this, kSignParams);
+    Session().InitBusiFields();
+    WriteParams(Session(), *this, kSignParams);
     return Send(kSign, operationText, "电子协议已签署成功!");
 }
 
 int TAgreement::Correct(const QString& operationText)
 {
-    TBusiForm& form = Form();
-    form.InitBusiFields();
-    WriteParams(form.Session(), *this, kCorrectParams);
+    Session().InitBusiFields();
+    WriteParams(Session(), *this, kCorrectParams);
     return Send(kCorrect, operationText, "电子协议补签成功!");
 }
 
 int TAgreement::Cancel(const QString& operationText)
 {
-    TBusiForm& form = Form();
-    form.InitBusiFields();
-    WriteParams(form.Session(), *this, kCancelParams);
+    Session().InitBusiFields();
+    WriteParams(Session(), *this, kCancelParams);
     return Send(kCancel, operationText, "电子协议已取消成功!");
 }
 
 // The functions' layouts have no op_content: only the counter review's own request carries it.
 int TAgreement::Send(int functionNo, const QString& operationText, const QString& successText)
 {
-    TBusiForm& form = Form();
-    form.SetFieldValue("op_content", operationText);
-    const int result = ExecAgreementFlow(form.Session(), functionNo, true, true);
+    TCounterSession& session = Session();
+    session.SetFieldValue("op_content", operationText);
+    const int result = ExecAgreementFlow(session, functionNo, true, true);
     if (result != 0)
         return result;
 
-    const AnswerRows answer = form.Answer();
+    const AnswerRows answer = session.Answer();
     if (!answer.IsEmpty()) {
         const Row row = answer.First();
         try {
@@ -408,16 +405,16 @@ bool TAgreementList::Load(const TAgreementQuery& query)
         lastPage_ = false;
     }
 
-    form_.InitBusiFields();
-    WriteParams(form_.Session(), query, kAgreementQueryParams);
-    form_.SetFieldValue("request_num", kPageSize);
-    if (ExecAgreementFlow(form_.Session(), kQueryAgreements, true, true) != 0)
+    session_.InitBusiFields();
+    WriteParams(session_, query, kAgreementQueryParams);
+    session_.SetFieldValue("request_num", kPageSize);
+    if (ExecAgreementFlow(session_, kQueryAgreements, true, true) != 0)
         return false;
 
     std::vector<TAgreement> page;
     try {
-        for (const Row& row : form_.Answer()) {
-            page.emplace_back(form_);
+        for (const Row& row : session_.Answer()) {
+            page.emplace_back(session_);
             ReadInto(page.back(), row, kAgreementFields);
         }
     } catch (const AnswerFault&) {

@@ -5,21 +5,21 @@
 #include <QString>
 #include <QStringList>
 
-class TBusiForm;
+class TCounterSession;
 
 /// The counter's record of one agreement form that clients can sign, with the file that holds its text on
-/// the file store. Every request goes through the owner form, which the template does not own.
+/// the file store. Every request goes through the counter session, which the template does not own.
 class TAgreeModel {
 public:
     enum Action { kAdd = 1, kModify = 2, kDelete = 3 };
 
-    explicit TAgreeModel(TBusiForm& form) : form_(&form) {}
+    explicit TAgreeModel(TCounterSession& session) : session_(&session) {}
 
-    TBusiForm& Form() const { return *form_; }
+    TCounterSession& Session() const { return *session_; }
 
     /// Sends the template with the action. The send path has shown why when it gives false.
     bool Save(int action);
-    /// Sets the owner form's named parameters as Save sends them, for a caller that sends them itself.
+    /// Sets the session's named parameters as Save sends them, for a caller that sends them itself.
     void SetSaveParams(int action) const;
     /// Keeps the number that the counter gave the new template.
     bool Add();
@@ -59,7 +59,7 @@ public:
     QString agree_sub_type;
 
 private:
-    TBusiForm* form_;
+    TCounterSession* session_;
 };
 
 /// What a template query asks for; a blank filter, or ' ' for the active flag, means any.
@@ -77,7 +77,7 @@ struct TAgreeModelQuery {
 /// The templates of one query, in the counter's order.
 class TAgreeModelList : public TSafeList<TAgreeModel> {
 public:
-    explicit TAgreeModelList(TBusiForm& form) : form_(form) {}
+    explicit TAgreeModelList(TCounterSession& session) : session_(session) {}
 
     /// True when the counter answered, with rows or without, in values that it could read; a failed query
     /// leaves the list empty.
@@ -95,7 +95,7 @@ public:
     bool HasActiveDuplicate(const TAgreeModel& model) const;
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
 };
 
 /// How a template of an account exchange type names its TA and product, by the type's first letter.
@@ -119,25 +119,25 @@ constexpr char kTypeWithSubTypes = '@';
 } // namespace agreement_template
 
 /// The agreement types that may have several active templates of one kind.
-QString ReadExemptTypes(TBusiForm& form);
+QString ReadExemptTypes(TCounterSession& session);
 
 /// Whether the counter has the product subsystem, which serves the C account types.
-bool HasProductSubsystem(TBusiForm& form);
+bool HasProductSubsystem(TCounterSession& session);
 
 /// Appends "fund_code|codesimple_name" for each fund of the company that may be signed for. The system-node
 /// version says which function knows them; version "20" has none.
-void FillCompanyFunds(TBusiForm& form, const QString& sysnodeVersion, const QString& fundCompany,
+void FillCompanyFunds(TCounterSession& session, const QString& sysnodeVersion, const QString& fundCompany,
                       QStringList& items);
 
 // Signed agreements.
 
 /// The counter's record of one agreement that a client signed from a template. Every request goes through
-/// the owner form, which the agreement does not own.
+/// the counter session, which the agreement does not own.
 class TAgreement {
 public:
-    explicit TAgreement(TBusiForm& form) : form_(&form) {}
+    explicit TAgreement(TCounterSession& session) : session_(&session) {}
 
-    TBusiForm& Form() const { return *form_; }
+    TCounterSession& Session() const { return *session_; }
 
     // Each sends the agreement with the operation text, which only the counter review reads, and tells the
     // operator of a success. A result is 0 or that of the send, which has shown why.
@@ -176,7 +176,7 @@ public:
 private:
     int Send(int functionNo, const QString& operationText, const QString& successText);
 
-    TBusiForm* form_;
+    TCounterSession* session_;
 };
 
 /// What a query of agreements asks for; a blank filter, a date 0 or a ' ' code means any. The counter does
@@ -203,7 +203,7 @@ class TAgreementList : public TSafeList<TAgreement> {
 public:
     static constexpr int kPageSize = 100;
 
-    explicit TAgreementList(TBusiForm& form) : form_(form) {}
+    explicit TAgreementList(TCounterSession& session) : session_(session) {}
 
     /// One page. The first page forgets the paging; a next page is asked for only while the last page has
     /// not been read. True when at least one agreement was read; a failed query leaves the list empty and the
@@ -223,7 +223,7 @@ public:
     const QString& Position() const { return position_; }
 
 private:
-    TBusiForm& form_;
+    TCounterSession& session_;
     bool lastPage_ = false;
     QString position_;
 };

@@ -58,13 +58,13 @@ protected:
             .value(0);
     }
 
-    TAgreementList list{form};
+    TAgreementList list{form.Session()};
 };
 
 TEST_F(Agreements, SigningRecordsTheAgreementAndKeepsItsSerialNumber)
 {
     clerk.Expect("电子协议已签署成功!").Dismiss();
-    ASSERT_EQ(list.AddAndSign(SignatureAgreement(form), "签署协议：电子签名约定书"), 0);
+    ASSERT_EQ(list.AddAndSign(SignatureAgreement(form.Session()), "签署协议：电子签名约定书"), 0);
 
     ASSERT_EQ(list.Count(), 1);
     const TAgreement& signed_ = list.GetAgreement(0);
@@ -93,7 +93,7 @@ TEST_F(Agreements, SigningRecordsTheAgreementAndKeepsItsSerialNumber)
 
 TEST_F(Agreements, ARefusedSigningIsReturnedAndLeavesTheUnsignedAgreementListed)
 {
-    TAgreement agreement = SignatureAgreement(form);
+    TAgreement agreement = SignatureAgreement(form.Session());
     agreement.agree_model_no = demo::kInactiveTemplate;
     clerk.Expect("145083").Dismiss();
     EXPECT_EQ(list.AddAndSign(agreement, "签署"), 145083);
@@ -101,7 +101,7 @@ TEST_F(Agreements, ARefusedSigningIsReturnedAndLeavesTheUnsignedAgreementListed)
     EXPECT_EQ(list.GetAgreement(0).serial_no, 0);
 
     // Another client's fund account is never signed for.
-    agreement = SignatureAgreement(form);
+    agreement = SignatureAgreement(form.Session());
     agreement.fund_account = demo::kInstitution.account;
     clerk.Expect("144001").Dismiss();
     EXPECT_NE(list.AddAndSign(agreement, "签署"), 0);
@@ -248,7 +248,7 @@ TEST_F(Agreements, AValueNotOfItsKindIsTheCountersErrorAndKeepsNothingOfTheAnswe
     // The counter signed, but its answer cannot be read: no success is told.
     counter.Answer(kSign, standin::Table::Of({{"serial_no", "99999999999"}, {"op_remark", "签署"}}));
     clerk.Expect("功能148202的应答字段serial_no的值“99999999999”不是有效的整数").Dismiss();
-    EXPECT_EQ(list.AddAndSign(SignatureAgreement(form), "签署"), kAnswerUnreadable);
+    EXPECT_EQ(list.AddAndSign(SignatureAgreement(form.Session()), "签署"), kAnswerUnreadable);
     EXPECT_EQ(list.GetAgreement(0).serial_no, 0);
     EXPECT_EQ(list.GetAgreement(0).op_remark, "");
 }
@@ -282,7 +282,7 @@ TEST_F(Agreements, TheSignedAgreementsOfAnAccountAreListedOneRowEach)
 TEST_F(Agreements, TheJournalGivesAnOperationWithItsAgreementForTheProof)
 {
     clerk.Expect("电子协议已签署成功!").Dismiss();
-    ASSERT_EQ(list.AddAndSign(SignatureAgreement(form), "签署"), 0);
+    ASSERT_EQ(list.AddAndSign(SignatureAgreement(form.Session()), "签署"), 0);
     const int serial = list.GetAgreement(0).serial_no;
 
     Request request(form.Session(), kQuery, header::kStandard);

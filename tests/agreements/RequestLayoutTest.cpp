@@ -40,13 +40,13 @@ protected:
 
 TEST_F(RequestLayouts, EveryParameterThatATemplateRequestIsGivenStandsInItsFunctionsLayout)
 {
-    TAgreeModelList models(form);
+    TAgreeModelList models(form.Session());
     ASSERT_TRUE(models.LoadByFilter({.acct_exch_type = "Z01", .active_flag = '1'}));
     EXPECT_THAT(Dropped(kQueryTemplates), IsEmpty());
     ASSERT_TRUE(models.FindByModelNo(demo::kSignatureTemplate)->Reload());
     EXPECT_THAT(Dropped(kQueryTemplates), IsEmpty());
 
-    TAgreeModel added = ProductTemplate(form, "新协议");
+    TAgreeModel added = ProductTemplate(form.Session(), "新协议");
     ASSERT_TRUE(added.Add());
     EXPECT_THAT(Dropped(kMaintainTemplate), IsEmpty());
 
@@ -74,7 +74,7 @@ TEST_F(RequestLayouts, EveryParameterThatATemplateRequestIsGivenStandsInItsFunct
     const QString path = folder.filePath("批量.xls");
     ASSERT_TRUE(WriteNewWorkbook(path, sheet, {}));
 
-    TBatchRules batch(form, false);
+    TBatchRules batch(form.Session(), false);
     batch.LoadSettings();
     batch.BuildCodeMaps();
     QString refusal;
@@ -91,8 +91,8 @@ TEST_F(RequestLayouts, EveryParameterThatATemplateRequestIsGivenStandsInItsFunct
 
 TEST_F(RequestLayouts, EveryParameterThatAnAgreementRequestIsGivenStandsInItsFunctionsLayout)
 {
-    TAgreementList agreements(form);
-    TAgreement signing = SignatureAgreement(form);
+    TAgreementList agreements(form.Session());
+    TAgreement signing = SignatureAgreement(form.Session());
     clerk.Expect("电子协议已签署成功!").Dismiss();
     ASSERT_EQ(agreements.AddAndSign(signing, "签署协议"), 0);
     EXPECT_THAT(Dropped(kSign), IsEmpty());

@@ -185,7 +185,7 @@ TEST_F(Signing, ATemplateWithoutANumberIsNotOfferedNorSigned)
     clerk.Choose("hcmbAgreeType", "3");
     EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
 
-    TAgreement agreement(form);
+    TAgreement agreement(form.Session());
     agreement.client_id = demo::kIndividual.id;
     agreement.fund_account = demo::kIndividual.account;
     agreement.acct_exch_type = "Z01";

@@ -35,13 +35,13 @@ protected:
     QStringList StoredNumbers() { return counter.Column("SELECT agree_model_no FROM agree_models"); }
     QString StoredFile(const QString& path) const { return desktop.ExecutableFolder() + "FileStore" + path; }
 
-    TAgreeModelList list{form};
+    TAgreeModelList list{form.Session()};
     LocalFolder local;
 };
 
 TEST_F(Templates, AddSendsEveryFieldAndKeepsTheNewNumber)
 {
-    TAgreeModel model = ProductTemplate(form, "珅字号协议");
+    TAgreeModel model = ProductTemplate(form.Session(), "珅字号协议");
     model.version = "2";
     model.home_page = "http://a/b";
     ASSERT_TRUE(model.Add());
@@ -229,8 +229,8 @@ TEST_F(Templates, UploadStoresTheFileUnderANameOfItsTimeAndDigestsIt)
 {
     const QByteArray content = QByteArray("协议正文").repeated(3000);
     const QString file = local.File("协议.DOC", content);
-    TAgreeModel first(form);
-    TAgreeModel second(form);
+    TAgreeModel first(form.Session());
+    TAgreeModel second(form.Session());
     // A folder without its final slash gets one.
     ASSERT_TRUE(first.UploadFile(file, demo::kTemplateStore, "/home/morvask/AgreeModel"));
     ASSERT_TRUE(second.UploadFile(file, demo::kTemplateStore, kFolder));
@@ -276,14 +276,14 @@ TEST_F(Templates, DownloadAsksForTheNameAfterTheFolder)
 
 TEST_F(Templates, AskForTheProductSubsystem)
 {
-    EXPECT_TRUE(HasProductSubsystem(form));
+    EXPECT_TRUE(HasProductSubsystem(form.Session()));
     EXPECT_EQ(
         counter.Last(110127).Dump(),
         "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
         "op_station S64=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=110127, "
         "subsys_id I=15");
     counter.Sql("DELETE FROM subsystems WHERE subsys_id = 15");
-    EXPECT_FALSE(HasProductSubsystem(form));
+    EXPECT_FALSE(HasProductSubsystem(form.Session()));
 }
 
 TEST_F(Templates, CompanyFundsComeFromTheFunctionOfTheVersionAndOnlyThoseThatMayBeSigned)
@@ -305,7 +305,7 @@ TEST_F(Templates, CompanyFundsComeFromTheFunctionOfTheVersionAndOnlyThoseThatMay
     for (const Case& c : cases) {
         counter.ForgetRequests();
         QStringList items{"默认"};
-        FillCompanyFunds(form, c.version, " 01 ", items);
+        FillCompanyFunds(form.Session(), c.version, " 01 ", items);
         EXPECT_EQ(items, QStringList{"默认"} + c.funds) << c.version;
         EXPECT_EQ(counter.Functions(), c.functionNo ? QList<int>{c.functionNo} : QList<int>{}) << c.version;
     }

@@ -6,9 +6,9 @@
 // Records that several tests send as a form would fill them.
 
 /// What a form would sign for kIndividual from the electronic-signature template.
-inline TAgreement SignatureAgreement(TBusiForm& form)
+inline TAgreement SignatureAgreement(TCounterSession& session)
 {
-    TAgreement agreement(form);
+    TAgreement agreement(session);
     agreement.client_id = demo::kIndividual.id;
     agreement.fund_account = demo::kIndividual.account;
     agreement.sdc_account = demo::kIndividual.account;
@@ -24,9 +24,9 @@ inline TAgreement SignatureAgreement(TBusiForm& form)
 }
 
 /// A new active purchase template of the product CS1002, which has none yet.
-inline TAgreeModel ProductTemplate(TBusiForm& form, const QString& title)
+inline TAgreeModel ProductTemplate(TCounterSession& session, const QString& title)
 {
-    TAgreeModel model(form);
+    TAgreeModel model(session);
     model.bull_title = title;
     model.acct_exch_type = "C01";
     model.prodta_no = "CS1";
