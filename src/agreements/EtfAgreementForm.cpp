@@ -1,10 +1,10 @@
 #include "agreements/EtfAgreementForm.h"
 
-#include "agreements/EtfAgreeProof.h"
 #include "formats/Gbk.h"
 #include "formats/Text.h"
 #include "platform/Boxes.h"
 #include "platform/Guard.h"
+#include "printing/EtfAgreeProof.h"
 
 namespace {
 

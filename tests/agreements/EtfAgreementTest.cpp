@@ -1,8 +1,6 @@
 #include "agreements/ClsEtfCode.h"
-#include "agreements/EtfAgreeProof.h"
 #include "controls/CheckCombo.h"
 #include "formats/Gbk.h"
-#include "printing/Autoprt.h"
 #include "support/Desk.h"
 
 #include <QAbstractItemView>
@@ -339,65 +337,6 @@ TEST_F(EtfSigning, OfferingTakesWorkLinearInTheCodesAndStocks)
     ExpectWorkLinear(small, large, 2500, "stocks of 250 codes");
     RecordProperty("work_for_250_codes_and_2500_stocks", std::to_string(small));
     RecordProperty("work_for_1000_codes_and_10000_stocks", std::to_string(large));
-}
-
-class EtfProof : public FormTest {
-protected:
-    EtfProof()
-    {
-        SetIni("Trade\\uservouc.ini", "VOUC_ETF_SIGN", "SHOW", "0");
-        SetIni("Trade\\uservouc.ini", "VOUC_ETF_CANCEL", "SHOW", "3");
-    }
-
-    void Print(int serialNo, int proofType = kEtfSignProof)
-    {
-        proof.Print({.serial_no = serialNo,
-                     .proof_type = proofType,
-                     .title = "ETF协议签署",
-                     .client_id = demo::kIndividual.id,
-                     .client_name = demo::kIndividual.name,
-                     .id_kind = '0',
-                     .id_no = "990101198003150010",
-                     .fund_account = demo::kIndividual.account,
-                     .stock_codes = "510050,!",
-                     .exchange_type = "1"});
-    }
-
-    QString Variable(const QString& name) const
-    {
-        QString value = "(none)";
-        GetAutoPrt().GetValue(name, value);
-        return value;
-    }
-
-    TEtfAgreeProof proof{form.Session(), form.Session().CommonInfo()};
-    QTemporaryDir folder;
-};
-
-TEST_F(EtfProof, PrintsTheClientAndTheCodesWithTheBranchLeftAtZero)
-{
-    GetAutoPrt().SetValue("serial_no", "earlier");
-    Print(0);
-    Print(-1);
-    // A type that is not printed stores nothing either.
-    Print(700, kEtfCancellationProof);
-    EXPECT_EQ(Variable("serial_no"), "earlier");
-    EXPECT_EQ(proof.Data().serial_no, 0);
-    EXPECT_THAT(clerk.Seen(), IsEmpty());
-
-    clerk.Expect("输出到文件:").Enter("edtFileName", folder.filePath("proof.txt"));
-    Print(701);
-    EXPECT_EQ(Variable("serial_no"), "701");
-    EXPECT_EQ(Variable("sub_header"), "【ETF协议签署】");
-    EXPECT_EQ(Variable("exchange_type"), "上海");
-    EXPECT_EQ(Variable("id_kind"), "身份证");
-    EXPECT_EQ(Variable("stock_code"), "510050,!");
-    EXPECT_EQ(Variable("operator_no"), demo::kOperator);
-    EXPECT_EQ(Variable("branch_no"), "0");
-    EXPECT_EQ(Variable("op_station"), "");
-    EXPECT_EQ(Variable("init_date"), "");
-    EXPECT_THAT(Variable("time").toStdString(), testing::MatchesRegex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9]"));
-    EXPECT_THAT(FromGbk(ReadFile(folder.filePath("proof.txt"))), HasText("510050,!"));
 }
 
 } // namespace

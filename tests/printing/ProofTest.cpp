@@ -5,6 +5,7 @@
 #include "printing/AgreeProof.h"
 #include "printing/Autoprt.h"
 #include "printing/Devices.h"
+#include "printing/EtfAgreeProof.h"
 #include "printing/Evaluator.h"
 #include "printing/Mshow.h"
 #include "printing/YPrinter.h"
@@ -487,6 +488,65 @@ TEST(BusinessTitles, ComeFromTheTableTheTitleOrTheBusinessList)
     EXPECT_EQ(BusinessTitle(20001, "", none), "【基金账户开户】");
     EXPECT_EQ(BusinessTitle(1508, " 电子协议补签 ", none), "【 电子协议补签 】");
     EXPECT_EQ(QuotedLiteral("O'Neil"), "'O''Neil'");
+}
+
+class EtfProof : public FormTest {
+protected:
+    EtfProof()
+    {
+        SetIni("Trade\\uservouc.ini", "VOUC_ETF_SIGN", "SHOW", "0");
+        SetIni("Trade\\uservouc.ini", "VOUC_ETF_CANCEL", "SHOW", "3");
+    }
+
+    void Print(int serialNo, int proofType = kEtfSignProof)
+    {
+        proof.Print({.serial_no = serialNo,
+                     .proof_type = proofType,
+                     .title = "ETF协议签署",
+                     .client_id = demo::kIndividual.id,
+                     .client_name = demo::kIndividual.name,
+                     .id_kind = '0',
+                     .id_no = "990101198003150010",
+                     .fund_account = demo::kIndividual.account,
+                     .stock_codes = "510050,!",
+                     .exchange_type = "1"});
+    }
+
+    QString Variable(const QString& name) const
+    {
+        QString value = "(none)";
+        GetAutoPrt().GetValue(name, value);
+        return value;
+    }
+
+    TEtfAgreeProof proof{form.Session(), form.Session().CommonInfo()};
+    QTemporaryDir folder;
+};
+
+TEST_F(EtfProof, PrintsTheClientAndTheCodesWithTheBranchLeftAtZero)
+{
+    GetAutoPrt().SetValue("serial_no", "earlier");
+    Print(0);
+    Print(-1);
+    // A type that is not printed stores nothing either.
+    Print(700, kEtfCancellationProof);
+    EXPECT_EQ(Variable("serial_no"), "earlier");
+    EXPECT_EQ(proof.Data().serial_no, 0);
+    EXPECT_THAT(clerk.Seen(), IsEmpty());
+
+    clerk.Expect("输出到文件:").Enter("edtFileName", folder.filePath("proof.txt"));
+    Print(701);
+    EXPECT_EQ(Variable("serial_no"), "701");
+    EXPECT_EQ(Variable("sub_header"), "【ETF协议签署】");
+    EXPECT_EQ(Variable("exchange_type"), "上海");
+    EXPECT_EQ(Variable("id_kind"), "身份证");
+    EXPECT_EQ(Variable("stock_code"), "510050,!");
+    EXPECT_EQ(Variable("operator_no"), demo::kOperator);
+    EXPECT_EQ(Variable("branch_no"), "0");
+    EXPECT_EQ(Variable("op_station"), "");
+    EXPECT_EQ(Variable("init_date"), "");
+    EXPECT_THAT(Variable("time").toStdString(), testing::MatchesRegex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9]"));
+    EXPECT_THAT(FromGbk(ReadFile(folder.filePath("proof.txt"))), HasText("510050,!"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "agreements/EtfAgreeProof.h"
+#include "printing/EtfAgreeProof.h"
 
 #include "counter/CommonInfo.h"
 #include "printing/Autoprt.h"
