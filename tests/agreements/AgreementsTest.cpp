@@ -78,14 +78,11 @@ TEST_F(Agreements, SigningRecordsTheAgreementAndKeepsItsSerialNumber)
     EXPECT_EQ(signed_.op_remark, "电子协议" + agreementId + "签署");
 
     EXPECT_EQ(
-        counter.Last(kSign).Dump(),
-        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
-        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=148202, "
-        "branch_no I=8, audit_action S1=0, client_id S18=80001, fund_account S18=100001, "
-        "sdc_account S32=100001, acct_exch_type S4=Z01, prod_code S32=, agree_type S1=3, "
-        "agree_sub_type S4=, trans_account S32=, agency_no S10=, remark S2000=珅字号备注, "
-        "sub_risk_flag S1=a, risk_level I=3, csfc_begin_date I=20261229, csfc_end_date I=20271229, "
-        "agree_model_no S16=2026120500000008, prodta_no S24=");
+        counter.Last(kSign).Values(kSignFields),
+        "client_id=80001, fund_account=100001, sdc_account=100001, acct_exch_type=Z01, prod_code=, "
+        "agree_type=3, agree_sub_type=, trans_account=, agency_no=, remark=珅字号备注, sub_risk_flag=a, "
+        "risk_level=3, csfc_begin_date=20261229, csfc_end_date=20271229, "
+        "agree_model_no=2026120500000008, prodta_no=");
     // Only the review sees the operation text.
     EXPECT_EQ(counter.Last(kReview).Text("op_content"), "签署协议：电子签名约定书");
     EXPECT_EQ(Stored("sign_status || csfc_end_date || remark", agreementId), "020271229珅字号备注");
@@ -127,12 +124,11 @@ TEST_F(Agreements, ListsAClientsAgreementsWithTheirValues)
     EXPECT_EQ(list.GetAgreement(1).prod_code, "510300");
     EXPECT_EQ(list.GetAgreement(1).sign_status, '1');
     EXPECT_TRUE(list.IsLastPage());
-    EXPECT_THAT(
-        counter.Last(kQuery).Dump(),
-        HasText("action_in I, agreement_id S16=, client_id S18=80001, fund_account S18=100001, "
-                "sdc_account S32=, agree_model_no S16=, acct_exch_type S4=, agree_type S1= , "
-                "begin_date I=0, end_date I=0, sign_status S1= , position_str S32= , request_num I=100, "
-                "en_branch_no S2000=, init_date I, serial_no I"));
+    EXPECT_EQ(counter.Last(kQuery).Values(kAgreementQueryFields),
+              "menu_id=621899, action_in, agreement_id=, client_id=80001, fund_account=100001, sdc_account=, "
+              "agree_model_no=, "
+              "acct_exch_type=, agree_type= , begin_date=0, end_date=0, sign_status= , position_str= , "
+              "request_num=100, en_branch_no=, init_date, serial_no");
 
     // The sub-type does not reach the counter.
     ASSERT_TRUE(LoadFirstPage('0', "03"));
@@ -215,11 +211,11 @@ TEST_F(Agreements, CorrectionAndCancellationChangeOnlyASignedAgreementOfTheClien
     EXPECT_EQ(Stored("csfc_begin_date || csfc_end_date || risk_level || sub_risk_flag || remark",
                      demo::kSignedAgreement),
               "20270101202801014b补签");
-    EXPECT_EQ(counter.Last(kCorrect).Layout(),
-              "op_branch_no I, operator_no S18, user_type S1, op_password S15, op_station S255, "
-              "op_entrust_way S1, menu_id I, function_id I, branch_no I, audit_action S1, client_id S18, "
-              "fund_account S18, sdc_account S32, agreement_id S16, sub_risk_flag S1, risk_level I, "
-              "csfc_begin_date I, csfc_end_date I, remark S2000");
+    EXPECT_EQ(counter.Last(kCorrect).Values({"agreement_id", "sub_risk_flag", "risk_level", "csfc_begin_date",
+                                             "csfc_end_date", "remark"}),
+              "agreement_id=" + QString(demo::kSignedAgreement) +
+                  ", sub_risk_flag=b, risk_level=4, csfc_begin_date=20270101, csfc_end_date=20280101, "
+                  "remark=补签");
     const int corrected = agreement.serial_no;
 
     agreement.remark = "客户要求取消";
@@ -259,8 +255,9 @@ TEST_F(Agreements, TheSignedAgreementsOfAnAccountAreListedOneRowEach)
     ASSERT_TRUE(list.LoadSigned(demo::kIndividual.id, demo::kIndividual.account));
     EXPECT_EQ(list.Count(), 100);
     EXPECT_EQ(list.GetAgreement(0).agreement_id, demo::kSignedAgreement);
-    EXPECT_THAT(counter.Last(kQuery).Dump(), HasText("agree_type S1= , begin_date I=0, end_date I=29999999, "
-                                                     "sign_status S1=0, position_str S32= "));
+    EXPECT_EQ(
+        counter.Last(kQuery).Values({"agree_type", "begin_date", "end_date", "sign_status", "position_str"}),
+        "agree_type= , begin_date=0, end_date=29999999, sign_status=0, position_str= ");
 
     TZq08ListView view(nullptr);
     const AgreementColumn columns[] = {

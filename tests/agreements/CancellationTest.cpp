@@ -1,5 +1,6 @@
 #include "formats/Gbk.h"
 #include "support/Desk.h"
+#include "support/Records.h"
 #include "tools/Tools.h"
 
 #include <QDirIterator>
@@ -51,14 +52,11 @@ protected:
 TEST_F(Cancellation, CancelsTheSelectedAgreementWithTheRemarkOnly)
 {
     TakeClient(demo::kIndividual);
-    EXPECT_EQ(
-        counter.Last(148203).Dump(),
-        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
-        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621804, function_id I=148203, "
-        "branch_no I=8, audit_action S1=0, action_in I, agreement_id S16= , client_id S18=80001, "
-        "fund_account S18=100001, sdc_account S32= , agree_model_no S16= , acct_exch_type S4= , "
-        "agree_type S1= , begin_date I=0, end_date I=29999999, sign_status S1=0, position_str S32= , "
-        "request_num I=100, en_branch_no S2000= , init_date I, serial_no I");
+    EXPECT_EQ(counter.Last(148203).Values(kAgreementQueryFields),
+              "menu_id=621804, action_in, agreement_id= , client_id=80001, fund_account=100001, "
+              "sdc_account= , agree_model_no= , acct_exch_type= , agree_type= , begin_date=0, "
+              "end_date=29999999, sign_status=0, position_str= , request_num=100, en_branch_no= , "
+              "init_date, serial_no");
     EXPECT_THAT(clerk.Rows("lvAgree"),
                 ElementsAre(QStringList({demo::kSignedAgreement, "20261210", "资产账户", " ", "100001", " ",
                                          "电子签名约定书", "电子签名约定书", "已签署电子版", "20261210",
@@ -76,9 +74,10 @@ TEST_F(Cancellation, CancelsTheSelectedAgreementWithTheRemarkOnly)
 
     EXPECT_EQ(SignStatus(demo::kSignedAgreement), "1客户要求取消");
     EXPECT_EQ(counter.Requests(kCancel).size(), 1);
-    EXPECT_EQ(counter.Last(kCancel).Dump().section("client_id", 1),
-              " S18=80001, fund_account S18=100001, sdc_account S32=100001, agreement_id S16=" +
-                  QString(demo::kSignedAgreement) + ", remark S2000=客户要求取消");
+    EXPECT_EQ(
+        counter.Last(kCancel).Values({"client_id", "fund_account", "sdc_account", "agreement_id", "remark"}),
+        "client_id=80001, fund_account=100001, sdc_account=100001, agreement_id=" +
+            QString(demo::kSignedAgreement) + ", remark=客户要求取消");
     EXPECT_THAT(counter.Requests(121000).last().Text("op_content"),
                 HasText("电子协议平台签署取消，客户号：80001"));
     const QString serial =

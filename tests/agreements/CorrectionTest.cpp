@@ -1,5 +1,6 @@
 #include "formats/Gbk.h"
 #include "support/Desk.h"
+#include "support/Records.h"
 #include "tools/Tools.h"
 
 #include <QTemporaryDir>
@@ -79,14 +80,11 @@ TEST_F(Correction, CorrectsTheSelectedAgreementPrintsTheProofAndWaitsForTheNext)
                                "协议模板", "风险揭示书", "开始日期", "结束日期", "备注",     "协议子类"};
     EXPECT_EQ(Headings(*clerk.Find<QTreeWidget>("lvAgree")), headings);
     TakeClient(demo::kIndividual);
-    EXPECT_EQ(
-        counter.Last(148203).Dump(),
-        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
-        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621803, function_id I=148203, "
-        "branch_no I=8, audit_action S1=0, action_in I, agreement_id S16= , client_id S18=80001, "
-        "fund_account S18=100001, sdc_account S32= , agree_model_no S16= , acct_exch_type S4= , "
-        "agree_type S1= , begin_date I=0, end_date I=29999999, sign_status S1=0, position_str S32= , "
-        "request_num I=100, en_branch_no S2000= , init_date I, serial_no I");
+    EXPECT_EQ(counter.Last(148203).Values(kAgreementQueryFields),
+              "menu_id=621803, action_in, agreement_id= , client_id=80001, fund_account=100001, "
+              "sdc_account= , agree_model_no= , acct_exch_type= , agree_type= , begin_date=0, "
+              "end_date=29999999, sign_status=0, position_str= , request_num=100, en_branch_no= , "
+              "init_date, serial_no");
     // The cancelled agreement is not listed.
     EXPECT_THAT(clerk.Rows("lvAgree"),
                 ElementsAre(QStringList({demo::kSignedAgreement, "20261210", "资产账户", "100001", " ",
@@ -114,15 +112,13 @@ TEST_F(Correction, CorrectsTheSelectedAgreementPrintsTheProofAndWaitsForTheNext)
     clerk.Screenshot("correction-enlarged");
     const QString proof = ExpectProof();
     clerk.Press("hbtnSave");
-    EXPECT_EQ(
-        counter.Last(kCorrect).Dump(),
-        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
-        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621803, function_id I=148204, "
-        "branch_no I=8, audit_action S1=0, client_id S18=80001, fund_account S18=100001, "
-        "sdc_account S32=100001, agreement_id S16=" +
-            QString(demo::kSignedAgreement) +
-            ", sub_risk_flag S1=b, risk_level I=3, csfc_begin_date I=20261210, csfc_end_date I=20280229, "
-            "remark S2000=客户补正");
+    EXPECT_EQ(counter.Last(kCorrect).Values({"menu_id", "client_id", "fund_account", "sdc_account",
+                                             "agreement_id", "sub_risk_flag", "risk_level", "csfc_begin_date",
+                                             "csfc_end_date", "remark"}),
+              "menu_id=621803, client_id=80001, fund_account=100001, sdc_account=100001, agreement_id=" +
+                  QString(demo::kSignedAgreement) +
+                  ", sub_risk_flag=b, risk_level=3, csfc_begin_date=20261210, csfc_end_date=20280229, "
+                  "remark=客户补正");
 
     EXPECT_EQ(
         Stored("sub_risk_flag || risk_level || csfc_begin_date || csfc_end_date || remark || sign_status",

@@ -4,6 +4,7 @@
 #include "formats/Gbk.h"
 #include "printing/Devices.h"
 #include "support/Desk.h"
+#include "support/Records.h"
 #include "tools/Tools.h"
 
 #include <QApplication>
@@ -102,20 +103,17 @@ TEST_F(Signing, SignsForTheTakenClientPrintsTheProofAndWaitsForTheNext)
     clerk.Screenshot("chosen");
     QString duplicateCheck;
     clerk.Expect("该客户已签署此协议,是否要重复签署？")
-        .Then([&] { duplicateCheck = counter.Last(148203).Dump(); })
+        .Then([&] { duplicateCheck = counter.Last(148203).Values(kAgreementQueryFields); })
         .Yes();
     const QString proof = ExpectProof();
     clerk.Expect("服务评价器").Then([&] { ExpectWaitWindowClearOfTheFields(); }).Press("btnLevel1");
     clerk.Press("hbtnSave");
-    EXPECT_EQ(
-        duplicateCheck,
-        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
-        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621802, function_id I=148203, "
-        "branch_no I=8, audit_action S1=0, action_in I, agreement_id S16=, client_id S18=80001, "
-        "fund_account S18=100001, sdc_account S32=, agree_model_no S16=" +
-            QString(demo::kSignatureTemplate) +
-            ", acct_exch_type S4=Z01, agree_type S1=3, begin_date I=0, end_date I=0, sign_status S1=0, "
-            "position_str S32=, request_num I=100, en_branch_no S2000=, init_date I, serial_no I");
+    EXPECT_EQ(duplicateCheck,
+              "menu_id=621802, action_in, agreement_id=, client_id=80001, fund_account=100001, "
+              "sdc_account=, agree_model_no=" +
+                  QString(demo::kSignatureTemplate) +
+                  ", acct_exch_type=Z01, agree_type=3, begin_date=0, end_date=0, sign_status=0, "
+                  "position_str=, request_num=100, en_branch_no=, init_date, serial_no");
 
     const QString today = QString::number(GetCurrDate());
     const QString yearLater = QString::number(DateToInt(QDate::currentDate().addYears(1)));
@@ -258,13 +256,13 @@ TEST_F(Signing, AnExchangeAccountTakesTheTypedEtfCodeAndTheRiskDisclosure)
     clerk.Choose("hcmbRisk", "a");
     ExpectProof();
     clerk.Press("hbtnSave");
-    EXPECT_EQ(counter.Last(kSign).Dump().section("client_id", 1),
-              " S18=80001, fund_account S18=100001, sdc_account S32=A990000001, acct_exch_type S4=A01, "
-              "prod_code S32=510300, agree_type S1=2, agree_sub_type S4=, trans_account S32=A990000001, "
-              "agency_no S10= , remark S2000= , sub_risk_flag S1=a, risk_level I=3, csfc_begin_date I=" +
+    EXPECT_EQ(counter.Last(kSign).Values(kSignFields),
+              "client_id=80001, fund_account=100001, sdc_account=A990000001, acct_exch_type=A01, "
+              "prod_code=510300, agree_type=2, agree_sub_type=, trans_account=A990000001, agency_no= , "
+              "remark= , sub_risk_flag=a, risk_level=3, csfc_begin_date=" +
                   QString::number(GetCurrDate()) +
-                  ", csfc_end_date I=" + QString::number(DateToInt(QDate::currentDate().addYears(1))) +
-                  ", agree_model_no S16=2026120100000001, prodta_no S24=");
+                  ", csfc_end_date=" + QString::number(DateToInt(QDate::currentDate().addYears(1))) +
+                  ", agree_model_no=2026120100000001, prodta_no=");
 }
 
 TEST_F(Signing, AProductAccountSendsTheChosenAccountAndTheDefaultProduct)

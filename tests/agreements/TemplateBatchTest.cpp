@@ -3,6 +3,7 @@
 #include "data/THashMaps.h"
 #include "formats/Text.h"
 #include "formats/Workbook.h"
+#include "support/Records.h"
 #include "support/TemplateDesk.h"
 
 #include <QApplication>
@@ -394,35 +395,35 @@ TEST_F(TemplateBatch, EachRequestOfARowCarriesItsValuesAndLeavesTheOthersUnset)
     QStringList bodies;
     for (const SentRequest& request : counter.Requests()) {
         if (request.functionNo == kMaintain || request.functionNo == kQuery)
-            bodies.append(request.Dump().section("audit_action S1=0, ", 1));
+            bodies.append(
+                request.Values(request.functionNo == kMaintain ? kTemplateFields : kTemplateQueryFields));
     }
     bodies.removeLast(); // the form's search afterwards
     const QString modified = kWithoutFile;
     const QString deleted = kInactive;
-    EXPECT_THAT(bodies,
-                ElementsAre(
-                    // the active duplicate, then the new template
-                    "agree_model_no S16=, acct_exch_type S4=S01, active_flag S1=1, agree_type S1=1, "
-                    "prodta_no S24=YH1, prod_code S32= , action_in I=0, agree_sub_type S4",
-                    "action_in I=1, bull_title S100=新协议, acct_exch_type S4=S01, prodta_no S24=YH1, "
-                    "active_flag S1=1, version S4=1, file_path S255=, as_name S255=filesvr, agree_type S1=1, "
-                    "file_md5 S32=, need_risk_flag S1=1, agree_model_no S16=, prod_code S32= , "
-                    "home_page S64=http://x, agree_sub_type S4=",
-                    // the template as it stands, the active duplicate, the change
-                    "agree_model_no S16=" + modified +
-                        ", acct_exch_type S4, active_flag S1, agree_type S1, prodta_no S24, prod_code S32, "
-                        "action_in I=0, agree_sub_type S4",
-                    "agree_model_no S16=, acct_exch_type S4=D01, active_flag S1=1, agree_type S1=2, "
-                    "prodta_no S24=XT1, prod_code S32=XT0001, action_in I=0, agree_sub_type S4",
-                    "action_in I=2, bull_title S100=改名, acct_exch_type S4=D01, prodta_no S24=XT1, "
-                    "active_flag S1=1, version S4=2, file_path S255=, as_name S255=filesvr, agree_type S1=2, "
-                    "file_md5 S32=, need_risk_flag S1=0, agree_model_no S16=" +
-                        modified + ", prod_code S32=XT0001, home_page S64=, agree_sub_type S4=",
-                    // a deletion sends the row's blank cells as they stand
-                    "action_in I=3, bull_title S100=, acct_exch_type S4=, prodta_no S24=, active_flag S1=0, "
-                    "version S4=, file_path S255=, as_name S255=filesvr, agree_type S1=, file_md5 S32=, "
-                    "need_risk_flag S1=0, agree_model_no S16=" +
-                        deleted + ", prod_code S32=, home_page S64=, agree_sub_type S4="));
+    EXPECT_THAT(bodies, ElementsAre(
+                            // the active duplicate, then the new template
+                            "agree_model_no=, acct_exch_type=S01, active_flag=1, agree_type=1, "
+                            "prodta_no=YH1, prod_code= , action_in=0, agree_sub_type",
+                            "action_in=1, bull_title=新协议, acct_exch_type=S01, prodta_no=YH1, "
+                            "active_flag=1, version=1, file_path=, as_name=filesvr, agree_type=1, "
+                            "file_md5=, need_risk_flag=1, agree_model_no=, prod_code= , "
+                            "home_page=http://x, agree_sub_type=",
+                            // the template as it stands, the active duplicate, the change
+                            "agree_model_no=" + modified +
+                                ", acct_exch_type, active_flag, agree_type, prodta_no, prod_code, "
+                                "action_in=0, agree_sub_type",
+                            "agree_model_no=, acct_exch_type=D01, active_flag=1, agree_type=2, "
+                            "prodta_no=XT1, prod_code=XT0001, action_in=0, agree_sub_type",
+                            "action_in=2, bull_title=改名, acct_exch_type=D01, prodta_no=XT1, "
+                            "active_flag=1, version=2, file_path=, as_name=filesvr, agree_type=2, "
+                            "file_md5=, need_risk_flag=0, agree_model_no=" +
+                                modified + ", prod_code=XT0001, home_page=, agree_sub_type=",
+                            // a deletion sends the row's blank cells as they stand
+                            "action_in=3, bull_title=, acct_exch_type=, prodta_no=, active_flag=0, "
+                            "version=, file_path=, as_name=filesvr, agree_type=, file_md5=, "
+                            "need_risk_flag=0, agree_model_no=" +
+                                deleted + ", prod_code=, home_page=, agree_sub_type="));
 }
 
 TEST_F(TemplateBatch, TheRowThatSucceededIsMarkedEvenWhenAnotherHasItsKey)

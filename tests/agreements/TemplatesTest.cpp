@@ -49,13 +49,10 @@ TEST_F(Templates, AddSendsEveryFieldAndKeepsTheNewNumber)
     // Numbered on the counter's business date, which is today.
     EXPECT_THAT(model.agree_model_no, Matches(QDate::currentDate().toString("yyyyMMdd") + "[0-9]{8}"));
     EXPECT_EQ(
-        counter.Last(kMaintain).Dump(),
-        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
-        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=148200, "
-        "branch_no I=8, audit_action S1=0, action_in I=1, bull_title S100=珅字号协议, acct_exch_type S4=C01, "
-        "prodta_no S24=CS1, active_flag S1=1, version S4=2, file_path S255=, as_name S255=filesvr, "
-        "agree_type S1=1, file_md5 S32=, need_risk_flag S1=0, agree_model_no S16=, prod_code S32=CS1002, "
-        "home_page S64=http://a/b, agree_sub_type S4=");
+        counter.Last(kMaintain).Values(kTemplateFields),
+        "action_in=1, bull_title=珅字号协议, acct_exch_type=C01, prodta_no=CS1, active_flag=1, version=2, "
+        "file_path=, as_name=filesvr, agree_type=1, file_md5=, need_risk_flag=0, agree_model_no=, "
+        "prod_code=CS1002, home_page=http://a/b, agree_sub_type=");
 
     model.bull_title = "改后的标题";
     const QString number = model.agree_model_no;
@@ -79,9 +76,9 @@ TEST_F(Templates, ListsInTheCountersOrderAndPassesTheFiltersThrough)
     EXPECT_EQ(withFile.need_risk_flag, '1');
     EXPECT_EQ(Listed(kInactive).active_flag, '0');
     const SentRequest query = counter.Last(kQuery);
-    EXPECT_THAT(query.Dump(), HasText("agree_model_no S16= , acct_exch_type S4= , active_flag S1="));
-    EXPECT_THAT(query.Dump(), HasText(", agree_type S1= , prodta_no S24= , prod_code S32=, action_in I=0, "
-                                      "agree_sub_type S4="));
+    EXPECT_EQ(query.Values(kTemplateQueryFields),
+              "agree_model_no= , acct_exch_type= , active_flag=\\0, agree_type= , prodta_no= , prod_code=, "
+              "action_in=0, agree_sub_type=");
     EXPECT_EQ(query.Text("active_flag"), QString(QChar(0)));
 
     ASSERT_TRUE(list.LoadByFilter({.acct_exch_type = "B22", .active_flag = '1'}));
@@ -113,14 +110,10 @@ TEST_F(Templates, ReloadReadsTheCountersValuesOrLeavesTheTemplateAsItWas)
     model.agree_type = 'G';
     ASSERT_TRUE(model.Reload());
     // By its number alone: the three filters of the reload blank, the others without a value.
-    EXPECT_EQ(
-        counter.Last(kQuery).Dump(),
-        "op_branch_no I=8, operator_no S18=8001, user_type S1=1, op_password S15=demo8001, "
-        "op_station S255=02-00-5E-10-00-08, op_entrust_way S1=4, menu_id I=621899, function_id I=148201, "
-        "branch_no I=8, audit_action S1=0, agree_model_no S16=" +
-            QString(kWithFile) +
-            ", acct_exch_type S4= , active_flag S1= , agree_type S1= , prodta_no S24, prod_code S32, "
-            "action_in I, agree_sub_type S4");
+    EXPECT_EQ(counter.Last(kQuery).Values(kTemplateQueryFields),
+              "agree_model_no=" + QString(kWithFile) +
+                  ", acct_exch_type= , active_flag= , agree_type= , prodta_no, prod_code, action_in, "
+                  "agree_sub_type");
     EXPECT_EQ(model.bull_title, "澜石稳盈1号产品购买协议");
     EXPECT_EQ(model.agree_type, '1');
 

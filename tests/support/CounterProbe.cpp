@@ -18,21 +18,40 @@ QString SentRequest::Layout() const
 QString SentRequest::Dump() const
 {
     QStringList fields = Layout().split(", ");
-    for (qsizetype i = 0; i < packet.fields.size(); ++i) {
-        if (const PacketField::Cell& cell = packet.rows[0][i];
-            cell && packet.fields[i].type != PacketField::Raw)
-            fields[i] += '=' + FromGbk(*cell).replace(QChar::Null, "\\0");
-    }
+    for (qsizetype i = 0; i < packet.fields.size(); ++i)
+        fields[i] += Shown(i);
     return fields.join(", ");
+}
+
+QString SentRequest::Values(const QStringList& names) const
+{
+    QStringList values;
+    for (const QString& name : names)
+        values.append(name + Shown(IndexOf(name)));
+    return values.join(", ");
 }
 
 QVariant SentRequest::Value(const QString& name) const
 {
+    const qsizetype i = IndexOf(name);
+    return packet.fields[i].Unpack(packet.rows[0][i]);
+}
+
+qsizetype SentRequest::IndexOf(const QString& name) const
+{
     for (qsizetype i = 0; i < packet.fields.size(); ++i) {
         if (packet.fields[i].name == name)
-            return packet.fields[i].Unpack(packet.rows[0][i]);
+            return i;
     }
     throw std::runtime_error("the request has no field " + name.toStdString());
+}
+
+QString SentRequest::Shown(qsizetype i) const
+{
+    const PacketField::Cell& cell = packet.rows[0][i];
+    if (!cell || packet.fields[i].type == PacketField::Raw)
+        return {};
+    return '=' + FromGbk(*cell).replace(QChar::Null, "\\0");
 }
 
 Table CounterProbe::Sql(const QString& sql, const QVariantHash& parameters)

@@ -8,11 +8,20 @@ struct SentRequest : standin::ChannelMessage {
     QString Layout() const;
     /// "op_branch_no I=8, op_password S15, ...": the layout with each value; none where there is no value.
     QString Dump() const;
+    /// "client_id=80001, init_date, ...": the named fields in the order named, each with its value as Dump
+    /// shows it, or alone without one; whatever else the layout holds is left out. Raises for a field that is
+    /// not declared.
+    QString Values(const QStringList& names) const;
     /// Invalid for a field without a value. Raises for one that is not declared.
     QVariant Value(const QString& name) const;
     QString Text(const QString& name) const { return Value(name).toString(); }
 
     standin::Packet packet;
+
+private:
+    qsizetype IndexOf(const QString& name) const;
+    /// "=value", or empty for a field without a value and for a raw one.
+    QString Shown(qsizetype i) const;
 };
 
 enum class Fault {

@@ -3,7 +3,8 @@
 #include "agreements/ClsAgree.h"
 #include "support/Demo.h"
 
-// Records that several tests send as a form would fill them.
+// Records that several tests send as a form would fill them, and the fields of their requests that are no
+// header's, in the order of the counter's layouts.
 
 /// What a form would sign for kIndividual from the electronic-signature template.
 inline TAgreement SignatureAgreement(TCounterSession& session)
@@ -37,3 +38,23 @@ inline TAgreeModel ProductTemplate(TCounterSession& session, const QString& titl
     model.as_name = demo::kTemplateStore;
     return model;
 }
+
+inline const QStringList kTemplateFields = {"action_in",   "bull_title", "acct_exch_type", "prodta_no",
+                                            "active_flag", "version",    "file_path",      "as_name",
+                                            "agree_type",  "file_md5",   "need_risk_flag", "agree_model_no",
+                                            "prod_code",   "home_page",  "agree_sub_type"};
+
+inline const QStringList kTemplateQueryFields = {"agree_model_no", "acct_exch_type", "active_flag",
+                                                 "agree_type",     "prodta_no",      "prod_code",
+                                                 "action_in",      "agree_sub_type"};
+
+inline const QStringList kSignFields = {
+    "client_id",       "fund_account",  "sdc_account",    "acct_exch_type", "prod_code",     "agree_type",
+    "agree_sub_type",  "trans_account", "agency_no",      "remark",         "sub_risk_flag", "risk_level",
+    "csfc_begin_date", "csfc_end_date", "agree_model_no", "prodta_no"};
+
+/// With the asking form's menu.
+inline const QStringList kAgreementQueryFields = {
+    "menu_id",        "action_in",      "agreement_id", "client_id",  "fund_account", "sdc_account",
+    "agree_model_no", "acct_exch_type", "agree_type",   "begin_date", "end_date",     "sign_status",
+    "position_str",   "request_num",    "en_branch_no", "init_date",  "serial_no"};
