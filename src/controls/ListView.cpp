@@ -40,10 +40,18 @@ QTreeWidgetItem* TZq08ListView::AddRow(const QStringList& cells, const QVariant&
 
 void TZq08ListView::keyPressEvent(QKeyEvent* event)
 {
-    QTreeWidget::keyPressEvent(event);
-    const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
-                       event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
+    const bool steps = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    const bool moves = steps || event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
                        event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    const bool unchosen = selectedItems().isEmpty() && currentItem();
+    // The first step chooses the framed row itself: stepping on from it would choose the row below the one
+    // that the operator sees marked.
+    if (steps && unchosen) {
+        currentItem()->setSelected(true);
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
     // Qt selects only where the cursor moves: a single row could not be chosen by keyboard.
     if (moves && selectedItems().isEmpty() && currentItem())
         currentItem()->setSelected(true);

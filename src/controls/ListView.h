@@ -2,8 +2,8 @@
 
 #include <QTreeWidget>
 
-/// A read-only list in columns with grid lines, of which one whole row is selected at a time. An arrow key
-/// selects the row under the cursor when none is selected, even where there is no other row to move to.
+/// A read-only list in columns with grid lines, of which one whole row is selected at a time. While none is
+/// selected, ↑ or ↓ selects the row under the cursor, without moving on from it.
 /// With the focus it is framed in the highlight, and so is the row under the cursor.
 class TZq08ListView : public QTreeWidget {
     Q_OBJECT

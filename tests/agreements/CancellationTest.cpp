@@ -102,6 +102,26 @@ TEST_F(Cancellation, AnArrowKeyChoosesEvenTheOnlyAgreementOfTheList)
     EXPECT_EQ(clerk.Text("hcmbModel"), "电子签名约定书");
 }
 
+// With the focus the list frames its first row: the first ↓ chooses that one, not the one below it.
+TEST_F(Cancellation, TheFirstArrowKeyChoosesTheFramedAgreement)
+{
+    AddAgreement(*this, "2026122000000304", "C01", "CS1", "CS1001");
+    TakeClient(demo::kIndividual);
+    ASSERT_EQ(clerk.Focused(), "lvAgree");
+    ASSERT_EQ(clerk.Rows("lvAgree").size(), 2);
+    clerk.Key(Qt::Key_Down);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "Z01|资产账户");
+    clerk.Key(Qt::Key_Down);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "C01|证券理财");
+    clerk.Key(Qt::Key_Up);
+
+    clerk.Expect("电子协议已取消成功!").Dismiss();
+    clerk.Expect("输出到文件:").Enter("edtFileName", proofs.filePath("proof.txt"));
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(SignStatus(demo::kSignedAgreement), "1柜台签署");
+    EXPECT_EQ(SignStatus("2026122000000304"), "0");
+}
+
 TEST_F(Cancellation, TheListNamesTheTaAndProductByAccountType)
 {
     AddAgreement(*this, "2026122000000301", "A01", "", "510300");

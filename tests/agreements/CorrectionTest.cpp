@@ -299,6 +299,28 @@ TEST_F(Correction, IsWorkedByKeyboardAlone)
     EXPECT_EQ(Stored("remark", demo::kSignedAgreement), "柜台签署键盘补正");
 }
 
+// With the focus the list frames its first row: the first ↓ chooses that one, not the one below it.
+TEST_F(Correction, TheFirstArrowKeyChoosesTheFramedAgreement)
+{
+    AddAgreement("2026122000000206",
+                 "acct_exch_type = 'C01', sdc_account = 'CS1000000001', prodta_no = 'CS1', "
+                 "prod_code = 'CS1001', agree_type = '1', agree_model_no = '2026120300000004'");
+    TakeClient(demo::kIndividual);
+    ASSERT_EQ(clerk.Focused(), "lvAgree");
+    ASSERT_EQ(clerk.Rows("lvAgree").size(), 2);
+    clerk.Key(Qt::Key_Down);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "Z01|资产账户");
+    clerk.Key(Qt::Key_Down);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "C01|证券理财");
+    clerk.Key(Qt::Key_Up);
+
+    clerk.Type("hedRemark", "第一条");
+    ExpectProof();
+    clerk.Press("hbtnSave");
+    EXPECT_EQ(Stored("remark", demo::kSignedAgreement), "第一条");
+    EXPECT_EQ(Stored("remark", "2026122000000206"), "");
+}
+
 TEST_F(Correction, AnAgreementOfAnAccountTypeNotOfferedIsListedButNotCorrected)
 {
     AddAgreement("2026122000000205", "acct_exch_type = 'F01'");
