@@ -1,6 +1,7 @@
 #include "support/Desk.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 
 #include <algorithm>
@@ -12,8 +13,8 @@ using testing::IsEmpty;
 namespace {
 
 /// How many pixels of two pictures of a control differ clearly, as a frame drawn in the highlight does and a
-/// faint tint does not.
-int ClearlyDifferent(const QImage& a, const QImage& b)
+/// faint tint does not; only those within `where` count.
+int ClearlyDifferent(const QImage& a, const QImage& b, const QRegion& where = {})
 {
     if (a.size() != b.size())
         return INT_MAX;
@@ -21,6 +22,8 @@ int ClearlyDifferent(const QImage& a, const QImage& b)
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
+            if (!where.isEmpty() && !where.contains(QPoint(x, y)))
+                continue;
             const QColor p = a.pixelColor(x, y);
             const QColor q = b.pixelColor(x, y);
             const int difference = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
@@ -48,10 +51,34 @@ QString Name(const QWidget& control)
     return control.objectName().isEmpty() && button ? button->text() : control.objectName();
 }
 
+/// Where a focused list shows its focus, in the list's own pixels: around its rows, and around the row under
+/// the cursor while that is not chosen (a chosen one shows in the highlight anyway). The two are apart, so
+/// that either frame is missed alone.
+struct ListMarks {
+    QRegion frame;
+    QRegion currentRow;
+};
+
+ListMarks MarksOf(const QAbstractItemView& list)
+{
+    // A frame drawn inside the rows' area lies along its edges, one drawn around it lies outside.
+    constexpr int kEdge = 4;
+    const QRect rows = list.viewport()->geometry();
+    const QRegion edges = QRegion(list.rect()) - rows.adjusted(kEdge, kEdge, -kEdge, -kEdge);
+    const QModelIndex current = list.currentIndex();
+    if (!current.isValid())
+        return {.frame = edges};
+    const QRect cell = list.visualRect(current).translated(rows.topLeft());
+    const QRect row(rows.left(), cell.top(), rows.width(), cell.height());
+    const bool chosen = list.selectionModel()->isSelected(current);
+    return {.frame = edges - row, .currentRow = chosen ? QRegion() : QRegion(row) - edges};
+}
+
 class FocusWalk : public DeskTest {
 protected:
     /// Goes by Tab from the control with the focus through every stop of its form or dialog, once round, and
-    /// gives the names of the stops. Those where the focus showed no frame or current row go to `unseen`.
+    /// gives the names of the stops. Those where the focus showed no frame, and lists that showed no frame
+    /// or no current row, go to `unseen`.
     QStringList Walk(QWidget* surface)
     {
         QStringList stops;
@@ -59,6 +86,8 @@ protected:
         QWidget* control = first;
         for (int step = 0; step < 100 && control && surface->isAncestorOf(control); ++step) {
             const QImage focused = control->grab().toImage();
+            const auto* list = qobject_cast<const QAbstractItemView*>(control);
+            const ListMarks marks = list ? MarksOf(*list) : ListMarks();
             QWidget* next = control;
             // Tab steps through the parts of a date first.
             for (int part = 0; part < 5 && next == control; ++part) {
@@ -66,8 +95,14 @@ protected:
                 next = Control(QApplication::focusWidget());
             }
             stops.append(Name(*control));
-            if (ClearlyDifferent(focused, control->grab().toImage()) < kFrameAtLeast)
+            const QImage unfocused = control->grab().toImage();
+            if (ClearlyDifferent(focused, unfocused) < kFrameAtLeast)
                 unseen.append(Name(*control));
+            if (list && ClearlyDifferent(focused, unfocused, marks.frame) < kFrameAtLeast)
+                unseen.append(Name(*control) + " (frame)");
+            if (!marks.currentRow.isEmpty() &&
+                ClearlyDifferent(focused, unfocused, marks.currentRow) < kFrameAtLeast)
+                unseen.append(Name(*control) + " (current row)");
             control = next;
             if (control == first)
                 break;
