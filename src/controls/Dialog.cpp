@@ -19,6 +19,9 @@ constexpr int kFrameWatchInterval = 20; // milliseconds
 TDialog::TDialog(const QString& unit, QWidget* parent) : QDialog(parent ? parent : DialogParent())
 {
     LoadLayout(this, unit);
+    // A layout's geometry would pin the dialog to the corner that it names, the screen's top left; Qt stands
+    // a dialog over its parent's window only as long as nothing has moved it.
+    setAttribute(Qt::WA_Moved, false);
 }
 
 TDialog::~TDialog()

@@ -124,6 +124,11 @@ TEST_F(IDEdit, AClientWithSeveralAccountsHasTheOperatorChooseOne)
             ASSERT_EQ(accounts->count(), 2);
             EXPECT_EQ(accounts->item(1)->text(), demo::kSecondAccount);
             EXPECT_EQ(clerk.Focused(), "lstAccounts");
+            // Over the form, as every dialog stands, not over the menu and tabs at the screen's corner.
+            const QRect window = form.window()->frameGeometry();
+            const QRect dialog = clerk.Surface()->frameGeometry();
+            EXPECT_TRUE(window.contains(dialog));
+            EXPECT_LE((dialog.center() - window.center()).manhattanLength(), 4);
         })
         .Key(Qt::Key_Down)
         .Key(Qt::Key_Return);
