@@ -1,5 +1,6 @@
 #include "controls/CheckCombo.h"
 
+#include "controls/ComboBox.h"
 #include "controls/Layout.h"
 
 #include <QAbstractItemView>
@@ -137,6 +138,7 @@ void TZq08CheckCombo::UpdateText()
 
 void TZq08CheckCombo::showPopup()
 {
+    FitListToItems(*this);
     QComboBox::showPopup();
     // Without a chosen item Qt highlights none, yet Space would tick the current one: highlight that.
     QAbstractItemView* list = view();

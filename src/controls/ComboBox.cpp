@@ -2,8 +2,10 @@
 
 #include "formats/Text.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QStyleOption>
+#include <QStylePainter>
 #include <QtMath>
 
 #include <algorithm>
@@ -31,6 +33,30 @@ QSize TZq08ComboBox::sizeHint() const
     QStyleOptionComboBox option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, {width, height}, this);
+}
+
+void TZq08ComboBox::showPopup()
+{
+    FitListToItems(*this);
+    QComboBox::showPopup();
+}
+
+void TZq08ComboBox::paintEvent(QPaintEvent* /*event*/)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (!HasChoice()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    // The style clips an item too long for the field, through the middle of a character.
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void TZq08ComboBox::SetItems(const QStringList& items)
@@ -89,4 +115,14 @@ void TZq08ComboBox::wheelEvent(QWheelEvent* event)
 bool TZq08ComboBox::IsEmptyEntry() const
 {
     return !HasChoice() && count() > 0;
+}
+
+void FitListToItems(QComboBox& combo)
+{
+    QAbstractItemView& list = *combo.view();
+    // The list's own measure counts what stands beside an item's text, such as a box to tick.
+    int width = list.sizeHintForColumn(combo.modelColumn()) + 2 * list.frameWidth();
+    if (combo.count() > combo.maxVisibleItems())
+        width += list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    list.setMinimumWidth(width);
 }

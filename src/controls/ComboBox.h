@@ -46,6 +46,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    void showPopup() override;
 
 signals:
     /// The operator made another choice.
@@ -55,6 +56,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool IsEmptyEntry() const override;
 
 private:
@@ -62,3 +64,7 @@ private:
 
     int knownIndex_ = -1;
 };
+
+/// Widens a combo's list, before it opens, to show its longest item whole where the combo is narrower: not
+/// every style that a host may choose widens it.
+void FitListToItems(QComboBox& combo);
