@@ -6,6 +6,7 @@
 #include "formats/Paths.h"
 #include "formats/Text.h"
 #include "platform/Boxes.h"
+#include "platform/FocusStyle.h"
 #include "platform/Guard.h"
 #include "platform/ModuleObjects.h"
 #include "printing/Autoprt.h"
@@ -48,6 +49,8 @@ VoucherPrinting::~VoucherPrinting()
 TfrmShow::TfrmShow() : TDialog("Mshow", nullptr)
 {
     rtfShow->setFont(VoucherFont("宋体", 9));
+    // Read-only, the voucher shows no cursor; yet the keys scroll it there.
+    FrameFocus(*rtfShow);
     Connect(btnPrintToFile, &TZq08Button::Clicked, this, &TfrmShow::btnPrintToFileClick);
     Connect(btnPrint, &TZq08Button::Clicked, this, &TfrmShow::btnPrintClick);
     Connect(btnCancel, &TZq08Button::Clicked, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 #include <climits>
 
 using testing::Contains;
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
@@ -170,6 +171,21 @@ TEST_F(FocusWalk, EveryStopOfTheDialogsShowsWhereTheFocusIs)
         .No();
     clerk.SelectRow("lvModel", 0);
     clerk.Press("btnDel");
+
+    // The preview of a proof, where the voucher is a stop of its own to scroll by keyboard.
+    SetIni("Trade\\uservouc.ini", "VOUC_AGREE_UPDATE", "SHOW", "2");
+    Open("FrmAgreementUpdate");
+    TakeClient(demo::kIndividual);
+    clerk.Key(Qt::Key_Down);
+    clerk.Expect("电子协议补签成功!").Dismiss();
+    clerk.Expect("模拟显示")
+        .Then([&] {
+            EXPECT_EQ(clerk.Focused(), "btnPrint");
+            EXPECT_THAT(Walk(clerk.Surface()), ElementsAre("btnPrint", "btnCancel", "rtfShow", "btnPrintToFile"));
+        })
+        .Press("btnCancel");
+    clerk.Whenever("服务评价器").Press("btnLevel1");
+    clerk.Press("hbtnSave");
     EXPECT_THAT(unseen, IsEmpty());
 }
 
