@@ -181,7 +181,8 @@ TEST_F(FocusWalk, EveryStopOfTheDialogsShowsWhereTheFocusIs)
     clerk.Expect("模拟显示")
         .Then([&] {
             EXPECT_EQ(clerk.Focused(), "btnPrint");
-            EXPECT_THAT(Walk(clerk.Surface()), ElementsAre("btnPrint", "btnCancel", "rtfShow", "btnPrintToFile"));
+            EXPECT_THAT(Walk(clerk.Surface()),
+                        ElementsAre("btnPrint", "btnCancel", "rtfShow", "btnPrintToFile"));
         })
         .Press("btnCancel");
     clerk.Whenever("服务评价器").Press("btnLevel1");

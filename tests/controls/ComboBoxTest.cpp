@@ -1,5 +1,5 @@
-#include "controls/CheckCombo.h"
 #include "controls/ComboBox.h"
+#include "controls/CheckCombo.h"
 #include "support/Desk.h"
 
 #include <QAbstractItemView>
@@ -54,8 +54,8 @@ protected:
         const QAbstractItemView& list = *combo.view();
         bool whole = list.isVisible();
         for (int row = 0; row < combo.count(); ++row)
-            whole = whole && list.sizeHintForIndex(combo.model()->index(row, 0)).width() <=
-                                 list.viewport()->width();
+            whole = whole &&
+                    list.sizeHintForIndex(combo.model()->index(row, 0)).width() <= list.viewport()->width();
         combo.hidePopup();
         return whole;
     }
@@ -84,7 +84,8 @@ TEST_F(Combos, AClosedListShowsItsItemWholeOrCutWithAnEllipsis)
         QStyleOptionComboBox option;
         option.initFrom(&combo);
         const int field =
-            combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
+            combo.style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
                 .width();
         if (combo.fontMetrics().horizontalAdvance(item) <= field) {
             EXPECT_EQ(recorder.drawn, item);
