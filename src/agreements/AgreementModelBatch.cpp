@@ -117,8 +117,11 @@ void TFrmAgreementModelBatch::ImportWorkbook(const QString& path)
             ProcessMessages();
         }
         ProcessAllRows();
+        rules_.CloseWorkbook();
     }
     ProcessMessages();
+    if (const QString stopped = rules_.StopText(); !stopped.isEmpty())
+        MsgBox(stopped, "提示", box::kIconWarning);
 }
 
 void TFrmAgreementModelBatch::AddResultRow(AgreementModelInfo& record, bool withCaptions)

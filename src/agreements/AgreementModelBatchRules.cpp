@@ -27,6 +27,25 @@ const char* const kColumnNames[kColumnCount] = {
 namespace {
 
 constexpr const char* kUnreadable = "excel导入模板格式错误，请核对后重新导入!";
+constexpr const char* kUnwritable = "excel文件无法写入，请核对后重新导入!";
+
+/// What tells the operator why the workbook cannot be imported.
+QString RefusalOf(const WorkbookError& error)
+{
+    switch (error.kind) {
+    case WorkbookError::Kind::kNotAFile:
+        return "所选的excel不是普通文件，无法导入!";
+    case WorkbookError::Kind::kTooLarge:
+        return QString("excel文件超过%1MB，无法导入!").arg(kMaxWorkbookMegabytes);
+    case WorkbookError::Kind::kInUse:
+        return "该excel正被其他程序导入，请待其完成后再导入!";
+    case WorkbookError::Kind::kReadOnly:
+        return kUnwritable;
+    case WorkbookError::Kind::kOther:
+        break;
+    }
+    return kUnreadable;
+}
 
 /// A workbook column that a row sends in its template request, and the field that carries it.
 struct SentColumn {
@@ -188,18 +207,13 @@ QString Sheet::Text(int row, Column column) const
     return Trim(cells.Text(row, columns[column]));
 }
 
-std::optional<Sheet> ReadSheet(const QString& path, QString& refusal)
+std::optional<Sheet> ReadSheet(const Workbook& workbook, QString& refusal)
 {
-    const std::optional<Workbook> workbook = ReadWorkbook(path);
-    if (!workbook) {
-        refusal = kUnreadable;
-        return std::nullopt;
-    }
-    if (workbook->sheets.isEmpty()) {
+    if (workbook.sheets.isEmpty()) {
         refusal = "该excel已损坏，无法导入!";
         return std::nullopt;
     }
-    Sheet sheet{.cells = workbook->sheets.first()};
+    Sheet sheet{.cells = workbook.sheets.first()};
     if (!FindColumns(sheet)) {
         refusal = kUnreadable;
         return std::nullopt;
@@ -379,19 +393,32 @@ void TBatchRules::BuildCodeMaps()
 std::optional<std::vector<AgreementModelInfo>> TBatchRules::OpenWorkbook(const QString& path,
                                                                          QString& refusal)
 {
-    const std::optional<Sheet> sheet = ReadSheet(path, refusal);
-    if (!sheet)
+    // The workbook is held from here to the end of the import: a second import of it would save its rows
+    // again before either had marked them.
+    marks_.reset();
+    unmarkable_.clear();
+    saved_ = notSent_ = 0;
+    savedUnmarked_ = false;
+    WorkbookError error;
+    marks_ = WorkbookMarks::Open(path, &error);
+    if (!marks_) {
+        refusal = RefusalOf(error);
         return std::nullopt;
+    }
+    const std::optional<Sheet> sheet = ReadSheet(marks_->Read(), refusal);
+    if (!sheet) {
+        marks_.reset();
+        return std::nullopt;
+    }
     std::vector<AgreementModelInfo> rows = ReadRows(*sheet, defaults_);
     // Every row that is saved is marked before the next is sent: a workbook that cannot take the marks
     // would be imported again whole.
     QList<int> sheetRows;
     for (const AgreementModelInfo& row : rows)
         sheetRows.append(row.sheetRow);
-    unmarkable_.clear();
-    marks_ = WorkbookMarks::Prepare(path, 0, sheet->columns[kProcessing], sheetRows, kMark);
-    if (!marks_) {
-        refusal = "excel文件无法写入，请核对后重新导入!";
+    if (!marks_->Prepare(0, sheet->columns[kProcessing], sheetRows, kMark, &error)) {
+        marks_.reset();
+        refusal = kUnwritable;
         return std::nullopt;
     }
     return rows;
@@ -431,20 +458,26 @@ std::optional<TaAndProduct> TBatchRules::DescribeTaAndProduct(AgreementModelInfo
 
 QString TBatchRules::ProcessRow(AgreementModelInfo& record)
 {
-    if (!unmarkable_.isEmpty())
+    if (!unmarkable_.isEmpty()) {
+        ++notSent_;
         return NotSentText();
+    }
     QString result = CheckRow(record, maps_);
     if (!result.isEmpty())
         return result;
-    // A row is sent only while its mark can be written: one saved and left unmarked would be saved again by
-    // the next import of the workbook.
+    // A row is sent only while its mark can be written and its cells stand as they were read: one saved
+    // and left unmarked would be saved again by the next import of the workbook.
     WorkbookError error{.reason = "excel文件未打开"};
     if (!marks_ || !marks_->CanMark(record.sheetRow, &error)) {
         unmarkable_ = error.reason;
+        ++notSent_;
         return NotSentText();
     }
     result = SendRow(record);
-    return result == kOk ? MarkRow(record) : result;
+    if (result != kOk)
+        return result;
+    ++saved_;
+    return MarkRow(record);
 }
 
 QString TBatchRules::SendRow(AgreementModelInfo& record)
@@ -572,10 +605,23 @@ QString TBatchRules::MarkRow(const AgreementModelInfo& record)
         return kOk;
     // No later row is sent: none of them could be marked either.
     unmarkable_ = error.reason;
-    return "已保存，但excel中该行的数据处理未能标记为Y(" + error.reason + ")，请勿重复导入";
+    savedUnmarked_ = true;
+    // Imported again as it stands, the row would be saved a second time.
+    return "已保存，但excel中该行的数据处理未能标记为Y(" + error.reason +
+           ")，请先将该行的数据处理改为Y，再重新导入";
 }
 
 QString TBatchRules::NotSentText() const
 {
     return "excel中的数据处理已无法标记为Y(" + unmarkable_ + ")，该行未导入，请核对后重新导入";
+}
+
+QString TBatchRules::StopText() const
+{
+    if (unmarkable_.isEmpty())
+        return {};
+    const QString counts = "导入已停止：excel中的数据处理已无法标记为Y(" + unmarkable_ + ")。已保存" +
+                           QString::number(saved_) + "行，未导入" + QString::number(notSent_) + "行";
+    return counts + (savedUnmarked_ ? "；已保存但未标记的行，请先将其数据处理改为Y，再重新导入!"
+                                    : "，请核对后重新导入!");
 }

@@ -88,7 +88,7 @@ struct Sheet {
 
 /// The first worksheet of the workbook with its columns found, or the message that tells the operator why
 /// it cannot be imported.
-std::optional<Sheet> ReadSheet(const QString& path, QString& refusal);
+std::optional<Sheet> ReadSheet(const Workbook& workbook, QString& refusal);
 
 /// What a row takes from the station's settings.
 struct RowDefaults {
@@ -136,6 +136,11 @@ public:
     /// "OK" when the row was saved and marked; otherwise why not. Once a row's mark cannot be written, no
     /// later row is sent.
     QString ProcessRow(AgreementModelInfo& record);
+    /// Lets go of the workbook, which another import may then take.
+    void CloseWorkbook() { marks_.reset(); }
+    /// What the operator is told when the import stopped because the workbook could no longer be marked:
+    /// how many rows were saved and how many were not sent. Empty when it did not stop.
+    QString StopText() const;
 
 private:
     /// What the counter made of a row that passed its checks: "OK" when it was saved.
@@ -163,4 +168,7 @@ private:
     std::optional<WorkbookMarks> marks_;
     /// Why the open workbook can no longer take a mark; empty while it can.
     QString unmarkable_;
+    int saved_ = 0;   ///< rows of the open workbook saved on the counter
+    int notSent_ = 0; ///< rows not sent since it could no longer be marked
+    bool savedUnmarked_ = false;
 };

@@ -70,14 +70,18 @@ QString BoolErrText(quint8 value, bool isError)
 /// The cells of one worksheet. Only the sheet's own level counts: a chart inside it has its own BOF and EOF.
 class SheetReader {
 public:
-    SheetReader(const Globals& globals, WorkbookSheet& sheet) : globals_(globals), sheet_(sheet) {}
+    /// With `places`, notes where each row's cells lie.
+    SheetReader(const Globals& globals, WorkbookSheet& sheet, QHash<int, StreamRanges>* places)
+        : globals_(globals), sheet_(sheet), places_(places)
+    {}
 
     bool Read(QByteArrayView stream, quint32 offset)
     {
         Records records(stream, offset);
         Record record;
-        if (!records.Next(record) || record.id != kBof)
+        if (!records.Next(record) || !BeginsWorksheet(record))
             return false;
+        stream_ = stream;
         for (int depth = 1; depth > 0;) {
             if (!records.Next(record))
                 return false;
@@ -94,6 +98,8 @@ public:
 private:
     bool ReadCell(Records& records, const Record& record)
     {
+        if (places_ && IsCellRecord(record.id) && record.data.size() >= 2)
+            Place(qFromLittleEndian<quint16>(record.data.data()), record.offset, record.End());
         Reader reader(record.data);
         switch (record.id) {
         case kLabel:
@@ -104,6 +110,8 @@ private:
         case kLabelSst: {
             const auto [row, column] = Position(reader);
             const quint32 index = reader.U32();
+            if (places_ && index < quint32(globals_.stringPlaces.size()))
+                Place(row, globals_.stringPlaces[index].first, globals_.stringPlaces[index].second);
             return reader.Ok() && index < quint32(globals_.strings.size()) &&
                    Put(row, column, globals_.strings[index]);
         }
@@ -135,7 +143,10 @@ private:
             return ReadFormula(reader);
         case kString:
             if (pending_) {
-                Reader string(WithContinues(records, record));
+                const QList<QByteArrayView> parts = WithContinues(records, record);
+                if (places_)
+                    Place(pending_->first, record.offset, parts.last().end() - stream_.begin());
+                Reader string(parts);
                 const QString text = CellString(string, globals_);
                 if (!string.Ok() || !Put(pending_->first, pending_->second, text))
                     return false;
@@ -179,6 +190,35 @@ private:
         return globals_.codePage.Decode(reader.Bytes(int(std::min<qsizetype>(count, reader.Remaining()))));
     }
 
+    static bool IsCellRecord(quint16 id)
+    {
+        switch (id) {
+        case kLabel:
+        case kLabelSst:
+        case kRString:
+        case kNumber:
+        case kRk:
+        case kMulRk:
+        case kBlank:
+        case kMulBlank:
+        case kBoolErr:
+        case kFormula:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    /// Adds a range to the row's, joined to the last one where it follows on.
+    void Place(int row, qsizetype begin, qsizetype end)
+    {
+        StreamRanges& ranges = (*places_)[row];
+        if (!ranges.isEmpty() && ranges.last().second == begin)
+            ranges.last().second = end;
+        else
+            ranges += {begin, end};
+    }
+
     static std::pair<int, int> Position(Reader& reader)
     {
         const int row = reader.U16();
@@ -206,23 +246,29 @@ private:
 
     const Globals& globals_;
     WorkbookSheet& sheet_;
+    QHash<int, StreamRanges>* places_;
+    QByteArrayView stream_;
     std::optional<std::pair<int, int>> pending_;
     qsizetype width_ = 0; ///< of the widest row so far
 };
 
 } // namespace
 
-std::optional<Workbook> Read(QByteArrayView stream, QString& error)
+std::optional<Workbook> Read(QByteArrayView stream, QString& error, CellPlaces* places)
 {
     Globals globals;
+    globals.keepPlaces = places != nullptr;
     if (!ReadGlobals(stream, globals, error))
         return std::nullopt;
     Workbook workbook;
+    if (places)
+        places->clear();
     for (const SheetEntry& entry : std::as_const(globals.sheets)) {
         if (entry.type != kWorksheet)
             continue;
         WorkbookSheet sheet{.name = entry.name};
-        if (!SheetReader(globals, sheet).Read(stream, entry.offset)) {
+        QHash<int, StreamRanges>* rows = places ? &places->emplace_back() : nullptr;
+        if (!SheetReader(globals, sheet, rows).Read(stream, entry.offset)) {
             Refuse(error, kCorrupt);
             return std::nullopt;
         }

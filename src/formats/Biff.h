@@ -14,7 +14,14 @@ namespace biff {
 inline constexpr char kStream8[] = "Workbook";
 inline constexpr char kStream5[] = "Book";
 
-std::optional<Workbook> Read(QByteArrayView stream, QString& error);
+/// Stream ranges [begin, end) that a row's cells were read from: their records, the shared strings they
+/// name and a formula's text.
+using StreamRanges = QList<std::pair<qsizetype, qsizetype>>;
+/// For each worksheet, as Read numbers them, the ranges of each row that has a cell.
+using CellPlaces = QList<QHash<int, StreamRanges>>;
+
+/// The workbook, and with `places` where each row's cells lie in the stream.
+std::optional<Workbook> Read(QByteArrayView stream, QString& error, CellPlaces* places = nullptr);
 
 /// Edits the stream in place; on failure it is left as it was.
 bool SetCell(QByteArray& stream, int sheet, int row, int column, const QString& text, QString& error);

@@ -103,7 +103,7 @@ public:
     {
         Records records(stream, offset);
         Record record;
-        if (!records.Next(record) || record.id != kBof)
+        if (!records.Next(record) || !BeginsWorksheet(record))
             return Refuse(error, kCorrupt);
         edited += stream.sliced(record.offset, record.End() - record.offset);
         for (int depth = 1; depth > 0;) {

@@ -4,7 +4,7 @@ namespace biff::records {
 
 namespace {
 
-bool ReadStrings(const QList<QByteArrayView>& parts, QStringList& strings)
+bool ReadStrings(QByteArrayView stream, const QList<QByteArrayView>& parts, Globals& globals)
 {
     Reader reader(parts);
     reader.U32();
@@ -12,9 +12,13 @@ bool ReadStrings(const QList<QByteArrayView>& parts, QStringList& strings)
     // Every string takes three bytes at least, which bounds what a damaged count can ask for.
     if (!reader.Ok() || unique > reader.Remaining() / 3 + 1)
         return false;
-    strings.reserve(unique);
-    for (quint32 i = 0; i < unique && reader.Ok(); ++i)
-        strings += UnicodeString(reader);
+    globals.strings.reserve(unique);
+    for (quint32 i = 0; i < unique && reader.Ok(); ++i) {
+        const qsizetype begin = reader.Position(stream);
+        globals.strings += UnicodeString(reader);
+        if (globals.keepPlaces && reader.Ok())
+            globals.stringPlaces += {begin, reader.Position(stream)};
+    }
     return reader.Ok();
 }
 
@@ -81,7 +85,7 @@ bool ReadGlobals(QByteArrayView stream, Globals& globals, QString& error)
             break;
         }
         case kSst:
-            if (!ReadStrings(WithContinues(records, record), globals.strings))
+            if (!ReadStrings(stream, WithContinues(records, record), globals))
                 return Refuse(error, kCorrupt);
             break;
         default:

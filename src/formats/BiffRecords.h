@@ -131,6 +131,9 @@ public:
 
     bool Ok() const { return ok_; }
 
+    /// Where the next byte stands in the stream that the parts were taken from.
+    qsizetype Position(QByteArrayView stream) const { return here_.data() + position_ - stream.data(); }
+
     quint8 U8()
     {
         if (position_ < here_.size() || Available()) [[likely]]
@@ -344,7 +347,18 @@ struct Globals {
     CodePage codePage;
     QList<SheetEntry> sheets;
     QStringList strings;
+    /// Where each shared string lies in the stream, kept only when asked for.
+    bool keepPlaces = false;
+    QList<std::pair<qsizetype, qsizetype>> stringPlaces;
 };
+
+/// Whether a BOF record begins a worksheet, as a sheet entry must name one: the globals' own BOF or a
+/// chart's read as a worksheet would be marked into what is not one.
+inline bool BeginsWorksheet(const Record& record)
+{
+    return record.id == kBof && record.data.size() >= 4 &&
+           qFromLittleEndian<quint16>(record.data.data() + 2) == kSheetStream;
+}
 
 /// A 97-2003 string: its length (of one or two bytes), option byte, run and extension counts, characters,
 /// then the runs and the extension, which are skipped.

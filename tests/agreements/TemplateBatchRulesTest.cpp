@@ -110,7 +110,7 @@ TEST(TemplateBatchRules, TheRowsStillToBeProcessedAreRead)
     QTemporaryDir folder;
     ASSERT_TRUE(WriteNewWorkbook(folder.filePath("batch.xls"), cells, {}));
     QString refusal;
-    const std::optional<Sheet> sheet = ReadSheet(folder.filePath("batch.xls"), refusal);
+    const std::optional<Sheet> sheet = ReadSheet(*ReadWorkbook(folder.filePath("batch.xls")), refusal);
     ASSERT_TRUE(sheet) << refusal.toStdString();
 
     const std::vector<AgreementModelInfo> rows = ReadRows(*sheet, {.asName = "svr", .folder = "/默认/"});
