@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -118,11 +120,13 @@ print(json.dumps([[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for 
         return marks;
     }
 
-    /// Imports the workbook and gives the result list.
-    QList<QStringList> Import()
+    /// Imports the workbook and gives the result list; a box with this text ends an import that stopped.
+    QList<QStringList> Import(const QString& stopped = {})
     {
         QList<QStringList> results;
         clerk.Expect("打开").ChooseFile(workbook);
+        if (!stopped.isEmpty())
+            clerk.Expect(stopped).Then([&] { clerk.Screenshot("stopped"); }).Dismiss();
         clerk.Expect(kImporting)
             .Then([&] {
                 results = clerk.Rows("hlvModel");
@@ -613,21 +617,26 @@ TEST_F(TemplateBatch, NoRowIsSentOnceTheWorkbookCanNoLongerBeMarked)
         });
         if (c.at == 1)
             changeWhileSaving();
-        const QList<QStringList> results = Import();
-        WorkbookMarks::SetDiskSync({});
-
         // Saved, each marked but perhaps the one that was saved as the file changed; the rest not sent.
         const int sent = !c.changed ? c.rows : c.whileSaving ? c.at : c.at - 1;
         const bool savedUnmarked = c.changed && c.whileSaving;
+        const QString stopped = QString("导入已停止：excel中的数据处理已无法标记为Y(文件已被其他程序改动)。已保存%1行，未导入%2行")
+                                    .arg(sent)
+                                    .arg(c.rows - sent);
+        const QList<QStringList> results = Import(c.changed ? stopped : QString());
+        WorkbookMarks::SetDiskSync({});
+
         ASSERT_THAT(results, SizeIs(c.rows)) << what;
         for (int i = 0; i < c.rows; ++i) {
             const QString note = Trim(results[i].value(kNote));
             if (i < sent - int(savedUnmarked))
                 EXPECT_EQ(note, "OK") << what << ", row " << i + 1;
             else if (i < sent)
-                EXPECT_THAT(note, HasText("已保存，但excel中该行的数据处理未能标记为Y")) << what;
+                EXPECT_THAT(note, HasText("已保存，但excel中该行的数据处理未能标记为Y(文件已被其他程序改动)，"
+                                          "请先将该行的数据处理改为Y"))
+                    << what;
             else
-                EXPECT_THAT(note, HasText("该行未导入")) << what << ", row " << i + 1;
+                EXPECT_THAT(note, HasText("(文件已被其他程序改动)，该行未导入")) << what << ", row " << i + 1;
             EXPECT_EQ(Trim(results[i].value(kProcessing)), i < sent ? "Y 是" : "N")
                 << what << ", row " << i + 1;
         }
@@ -760,6 +769,195 @@ TEST_F(TemplateBatch, TheCodesOfTheTasAreLookedUpWithWorkLinearInTheirNumber)
     ExpectWorkLinear(small, large, 500, "a row against 500 TAs");
     RecordProperty("work_for_500_tas", std::to_string(small));
     RecordProperty("work_for_2000_tas", std::to_string(large));
+}
+
+/// Rows of one kind of template, each a title of its own.
+QList<SheetRow> NumberedRows(const QString& title, int count)
+{
+    QList<SheetRow> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append(Add(title + QString::number(i), "1", "Z01"));
+    return rows;
+}
+
+TEST_F(TemplateBatch, AWorkbookThatIsNoPlainFileIsRefusedAtOnceAndLeftAlone)
+{
+    const QString fifo = local.filePath("管道.xls");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString device = local.filePath("设备.xls");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString huge = local.filePath("稀疏.xls");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(6) << 30));
+    }
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {fifo, "所选的excel不是普通文件，无法导入!"},
+        {device, "所选的excel不是普通文件，无法导入!"},
+        {huge, "excel文件超过128MB，无法导入!"},
+    };
+    for (const auto& c : cases) {
+        workbook = c.path;
+        counter.ForgetRequests();
+        clerk.Expect("打开").ChooseFile(workbook);
+        clerk.Expect(c.message).Then([&] { clerk.Screenshot("refused"); }).Dismiss();
+        clerk.Expect(kImporting)
+            .Then([&] { EXPECT_THAT(clerk.Rows("hlvModel"), IsEmpty()); })
+            .Press("hbb_close");
+        clerk.Press("hbb_batch");
+        EXPECT_THAT(counter.Requests(kMaintain), IsEmpty()) << c.message;
+    }
+    EXPECT_EQ(QFileInfo(huge).size(), qint64(6) << 30);
+    EXPECT_THAT(QDir(local.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), SizeIs(3))
+        << "something was left beside the workbooks";
+}
+
+TEST_F(TemplateBatch, AFifoPutInTheWorkbooksPlaceStopsTheImportWithoutWaiting)
+{
+    WriteWorkbook(NumberedRows("管道协议", 3));
+    counter.Delay(kMaintain, [&] {
+        QFile::remove(workbook);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(workbook).constData(), 0644), 0);
+    });
+    const QList<QStringList> results =
+        Import("导入已停止：excel中的数据处理已无法标记为Y(文件已被其他程序改动)。已保存1行，未导入2行");
+    ASSERT_THAT(results, SizeIs(3));
+    EXPECT_THAT(results[0].value(kNote), HasText("请先将该行的数据处理改为Y"));
+    EXPECT_THAT(results[2].value(kNote), HasText("该行未导入"));
+    EXPECT_THAT(counter.Requests(kMaintain), SizeIs(1));
+}
+
+/// Holds an open-file lock on the workbook in another process until it is let go.
+class OtherProcessLock {
+public:
+    explicit OtherProcessLock(const QString& path)
+    {
+        process_.start("python3", {"-c", R"(
+import fcntl, os, struct, sys
+F_OFD_SETLK = 37
+fd = os.open(sys.argv[1], os.O_RDWR)
+fcntl.fcntl(fd, F_OFD_SETLK, struct.pack('hhqqi4x', fcntl.F_WRLCK, 0, 0, 0, 0))
+print('locked', flush=True)
+sys.stdin.read()
+)",
+                                       path});
+        EXPECT_TRUE(process_.waitForReadyRead(10000) && process_.readAll().startsWith("locked"))
+            << process_.readAllStandardError().toStdString();
+    }
+    ~OtherProcessLock()
+    {
+        process_.closeWriteChannel();
+        process_.waitForFinished(10000);
+    }
+
+private:
+    QProcess process_;
+};
+
+TEST_F(TemplateBatch, AWorkbookThatAnotherImportHoldsIsRefusedAndNothingIsSent)
+{
+    WriteWorkbook(NumberedRows("并发协议", 2));
+    const QByteArray before = ReadFile(workbook);
+    for (const bool sameProcess : {true, false}) {
+        {
+            std::optional<WorkbookMarks> held;
+            std::optional<OtherProcessLock> other;
+            if (sameProcess)
+                held = WorkbookMarks::Open(workbook);
+            else
+                other.emplace(workbook);
+            counter.ForgetRequests();
+            clerk.Expect("打开").ChooseFile(workbook);
+            clerk.Expect("该excel正被其他程序导入，请待其完成后再导入!")
+                .Then([&] { clerk.Screenshot("held"); })
+                .Dismiss();
+            clerk.Expect(kImporting)
+                .Then([&] { EXPECT_THAT(clerk.Rows("hlvModel"), IsEmpty()); })
+                .Press("hbb_close");
+            clerk.Press("hbb_batch");
+            EXPECT_THAT(counter.Requests(kMaintain), IsEmpty()) << sameProcess;
+            EXPECT_TRUE(ReadFile(workbook) == before) << sameProcess;
+        }
+    }
+    // Let go, it is imported; an import in progress holds the file that it put in the workbook's place.
+    counter.Delay(kMaintain, [&] {
+        WorkbookError error;
+        EXPECT_FALSE(WorkbookMarks::Open(workbook, &error));
+        EXPECT_EQ(error.kind, WorkbookError::Kind::kInUse);
+    });
+    const QList<QStringList> results = Import();
+    ASSERT_THAT(results, SizeIs(2));
+    EXPECT_EQ(Trim(results[1].value(kNote)), "OK");
+    EXPECT_EQ(Marks(), QStringList({"Y", "Y"}));
+}
+
+TEST_F(TemplateBatch, ARowWhoseTitleWasChangedInPlaceIsNotSent)
+{
+    WriteWorkbook(NumberedRows("原来的标题", 4));
+    // While the first row is saved, another program writes a new title over the third row's, in place.
+    counter.Delay(kMaintain, [&] {
+        QByteArray bytes = ReadFile(workbook);
+        const QString title = "原来的标题3";
+        const QByteArray old(reinterpret_cast<const char*>(title.utf16()), title.size() * 2);
+        const QString changed = "改过的标题3";
+        const qsizetype at = bytes.indexOf(old);
+        ASSERT_GE(at, 0);
+        QFile file(workbook);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(at));
+        ASSERT_EQ(file.write(reinterpret_cast<const char*>(changed.utf16()), changed.size() * 2), old.size());
+    });
+    const QList<QStringList> results =
+        Import("导入已停止：excel中的数据处理已无法标记为Y(文件已被其他程序改动)。已保存2行，未导入2行");
+    ASSERT_THAT(results, SizeIs(4));
+    EXPECT_EQ(Trim(results[0].value(kNote)), "OK");
+    EXPECT_EQ(Trim(results[1].value(kNote)), "OK");
+    EXPECT_THAT(results[2].value(kNote), HasText("该行未导入"));
+    EXPECT_THAT(results[3].value(kNote), HasText("该行未导入"));
+    EXPECT_EQ(counter.Column("SELECT bull_title FROM agree_models WHERE bull_title LIKE '%的标题%' "
+                             "ORDER BY bull_title"),
+              QStringList({"原来的标题1", "原来的标题2"}));
+}
+
+TEST_F(TemplateBatch, AMarkThatDoesNotReachTheDiskStopsTheImport)
+{
+    WriteWorkbook(NumberedRows("落盘协议", 4));
+    int synced = 0;
+    WorkbookMarks::SetDiskSync([&](int descriptor) { return ::fdatasync(descriptor) == 0 && ++synced != 2; });
+    const QList<QStringList> results =
+        Import("导入已停止：excel中的数据处理已无法标记为Y(文件无法写入)。已保存2行，未导入2行；已保存但未标记的行，"
+               "请先将其数据处理改为Y，再重新导入!");
+    ASSERT_THAT(results, SizeIs(4));
+    EXPECT_EQ(Trim(results[0].value(kNote)), "OK");
+    EXPECT_EQ(Trim(results[1].value(kNote)),
+              "已保存，但excel中该行的数据处理未能标记为Y(文件无法写入)，请先将该行的数据处理改为Y，再重新导入");
+    for (int i : {2, 3})
+        EXPECT_EQ(Trim(results[i].value(kNote)),
+                  "excel中的数据处理已无法标记为Y(文件无法写入)，该行未导入，请核对后重新导入")
+            << i;
+    EXPECT_EQ(Trim(results[1].value(kProcessing)), "Y 是");
+    EXPECT_EQ(Trim(results[2].value(kProcessing)), "N");
+    EXPECT_THAT(counter.Requests(kMaintain), SizeIs(2));
+    EXPECT_EQ(synced, 2) << "a row after the failed mark was marked";
+}
+
+TEST_F(TemplateBatch, AWorkbookThatCannotBePreparedForItsMarksIsRefusedWithABox)
+{
+    // The file that would replace it has no room for its name.
+    workbook = local.filePath(QString(247, 'x') + ".xls");
+    WriteWorkbook(NumberedRows("长名协议", 2));
+    const QByteArray before = ReadFile(workbook);
+    clerk.Expect("打开").ChooseFile(workbook);
+    clerk.Expect("excel文件无法写入，请核对后重新导入!").Dismiss();
+    clerk.Expect(kImporting)
+        .Then([&] { EXPECT_THAT(clerk.Rows("hlvModel"), IsEmpty()); })
+        .Press("hbb_close");
+    counter.ForgetRequests();
+    clerk.Press("hbb_batch");
+    EXPECT_THAT(counter.Requests(kMaintain), IsEmpty());
+    EXPECT_TRUE(ReadFile(workbook) == before);
 }
 
 } // namespace
