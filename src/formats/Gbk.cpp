@@ -46,6 +46,10 @@ const CodePage& Table()
     return table;
 }
 
+// The station's code page has one character of a single byte above ASCII.
+constexpr unsigned char kEuroByte = 0x80;
+constexpr char16_t kEuro = u'\u20AC';
+
 bool IsAscii(QChar character)
 {
     return character.unicode() < 0x80;
@@ -53,7 +57,7 @@ bool IsAscii(QChar character)
 
 std::uint16_t DoubleByteCode(QChar character)
 {
-    return IsAscii(character) ? 0 : Table().codeOfCharacter[character.unicode()];
+    return IsAscii(character) || character == kEuro ? 0 : Table().codeOfCharacter[character.unicode()];
 }
 
 int Width(QChar character)
@@ -71,6 +75,8 @@ QByteArray ToGbk(QStringView text)
         if (const std::uint16_t code = DoubleByteCode(character)) {
             *out++ = static_cast<char>(code >> 8);
             *out++ = static_cast<char>(code & 0xFF);
+        } else if (character == kEuro) {
+            *out++ = static_cast<char>(kEuroByte);
         } else {
             *out++ = IsAscii(character) ? character.toLatin1() : '?';
         }
@@ -87,6 +93,8 @@ QString FromGbk(QByteArrayView bytes)
     for (const auto* const end = in + bytes.size(); in != end; ++in) {
         if (*in < 0x80) {
             *out++ = QChar(char16_t{*in});
+        } else if (*in == kEuroByte) {
+            *out++ = kEuro;
         } else if (const char16_t character = in + 1 != end ? Table().characterOfCode[*in << 8 | in[1]] : 0) {
             *out++ = character;
             ++in;
@@ -106,7 +114,7 @@ QString FromGbkBuffer(QByteArrayView buffer)
 bool FitsGbk(QStringView text)
 {
     return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return IsAscii(c) || DoubleByteCode(c) != 0; });
+                       [](QChar c) { return IsAscii(c) || c == kEuro || DoubleByteCode(c) != 0; });
 }
 
 int GbkLength(QStringView text)

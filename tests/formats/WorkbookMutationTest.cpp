@@ -254,11 +254,29 @@ TEST_F(DamagedWorkbook, AMarkNeitherWritesPastAShortRangeNorMovesASheetInsideAno
         Bof(0x0010) + Record(0x0200, QByteArray(6, '\0')) + Label(0, 0, "a") + Label(3, 0, "b") + end;
     ReadAndMark(ContainerOf("Workbook", StreamWithSheetsAt({0}, shortRange)));
 
-    // The second entry names the chart inside the first sheet, before the place of the mark.
+    // The second entry names a sheet inside the first one, before the place of the mark.
+    const QByteArray head = Bof(0x0010) + Label(0, 0, "a");
+    const QByteArray nested = head + Bof(0x0010) + end + Label(3, 0, "b") + end;
+    ReadAndMark(ContainerOf("Workbook", StreamWithSheetsAt({0, head.size()}, nested)));
+    EXPECT_EQ(ReadWorkbook(path)->sheets.size(), 2);
+}
+
+TEST_F(DamagedWorkbook, ASheetEntryMustNameAWorksheet)
+{
+    // An entry that names the globals' own BOF, or a chart's inside a sheet, would read as an empty sheet
+    // and then be marked into what is no worksheet.
+    const QByteArray end = Record(0x000A, {});
     const QByteArray head = Bof(0x0010) + Label(0, 0, "a");
     const QByteArray withChart = head + Bof(0x0020) + end + Label(3, 0, "b") + end;
-    ReadAndMark(ContainerOf("Workbook", StreamWithSheetsAt({0, head.size()}, withChart)));
-    EXPECT_EQ(ReadWorkbook(path)->sheets.size(), 2);
+    const qsizetype globals = StreamWithSheetsAt({0, 0}, {}).size();
+    for (const qsizetype second : {-globals, head.size()}) {
+        const QByteArray file = ContainerOf("Workbook", StreamWithSheetsAt({0, second}, withChart));
+        ReadAndMark(file);
+        WorkbookError error;
+        EXPECT_FALSE(ReadWorkbook(path, &error)) << second;
+        EXPECT_FALSE(error.reason.isEmpty());
+        EXPECT_EQ(ReadFile(path), file);
+    }
 }
 
 } // namespace

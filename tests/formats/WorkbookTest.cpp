@@ -11,7 +11,10 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <functional>
 #include <random>
 
 using testing::ElementsAre;
@@ -936,6 +939,144 @@ print(sorted(formats), s.cell_type(1, 1) == xlrd.XL_CELL_TEXT,
 )",
                         {path}),
               "['@'] True [(0, 2048), (2, 7680)]");
+}
+
+// ----- The file itself -----
+
+TEST_F(WorkbookFile, ReadsOnlyARegularFileOfAWorkbooksSize)
+{
+    const QString fifo = Path("fifo.xls");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString device = Path("zero.xls");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString huge = Path("sparse.xls");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(6) << 30));
+    }
+    ASSERT_TRUE(QDir().mkdir(Path("folder.xls")));
+    using Kind = WorkbookError::Kind;
+    const struct {
+        QString path;
+        Kind kind;
+    } cases[] = {
+        {fifo, Kind::kNotAFile},
+        {device, Kind::kNotAFile},
+        {Path("folder.xls"), Kind::kNotAFile},
+        {huge, Kind::kTooLarge},
+    };
+    for (const auto& c : cases) {
+        // None of these waits for a writer of the FIFO, and none reads the device or the sparse file.
+        WorkbookError error;
+        EXPECT_FALSE(ReadWorkbook(c.path, &error)) << c.path;
+        EXPECT_EQ(error.kind, c.kind) << c.path;
+        error = {};
+        EXPECT_FALSE(WorkbookMarks::Open(c.path, &error)) << c.path;
+        EXPECT_EQ(error.kind, c.kind) << c.path;
+        EXPECT_FALSE(WriteWorkbookCell(c.path, 0, 0, 0, "Y")) << c.path;
+    }
+    EXPECT_TRUE(QFileInfo(fifo).isSymbolicLink() || !QFileInfo(fifo).isFile());
+    EXPECT_EQ(QFileInfo(huge).size(), qint64(6) << 30);
+    EXPECT_THAT(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                testing::SizeIs(4));
+}
+
+/// A sheet of titles in the first column and their marks in the second, as xlwt writes it: the titles are
+/// shared strings.
+void WriteMarkedSheet(const QString& path)
+{
+    WriteWithXlwt(path, R"(
+sheet = book.add_sheet('导入')
+sheet.write(0, 0, '模板标题'); sheet.write(0, 1, '数据处理')
+for r in range(1, 5):
+    sheet.write(r, 0, '标题%d' % r); sheet.write(r, 1, 'N')
+)");
+}
+
+TEST_F(WorkbookFile, AnImportHoldsItsWorkbookAgainstAnyOther)
+{
+    WriteMarkedSheet(path);
+    std::optional<WorkbookMarks> first = WorkbookMarks::Open(path);
+    ASSERT_TRUE(first);
+    WorkbookError error;
+    EXPECT_FALSE(WorkbookMarks::Open(path, &error));
+    EXPECT_EQ(error.kind, WorkbookError::Kind::kInUse);
+    // Preparing puts a new file in the workbook's place, held before it gets there.
+    ASSERT_TRUE(first->Prepare(0, 1, {1, 2}, "Y", &error)) << error.reason;
+    error = {};
+    EXPECT_FALSE(WorkbookMarks::Open(path, &error));
+    EXPECT_EQ(error.kind, WorkbookError::Kind::kInUse);
+    EXPECT_FALSE(WriteWorkbookCell(path, 0, 1, 1, "Y", &error));
+    EXPECT_EQ(error.kind, WorkbookError::Kind::kInUse);
+    EXPECT_TRUE(first->Mark(1, &error)) << error.reason;
+    first.reset();
+    EXPECT_TRUE(WorkbookMarks::Open(path, &error)) << error.reason;
+}
+
+/// Writes bytes over the file's at the first place where it holds `old`, in place.
+void OverwriteInPlace(const QString& path, const QByteArray& old, const QByteArray& replacement)
+{
+    const qsizetype at = ReadFile(path).indexOf(old);
+    ASSERT_GE(at, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(at));
+    ASSERT_EQ(file.write(replacement), replacement.size());
+}
+
+/// Where the text of the text cell of a row and column, as the module prepares it, lies in the file.
+qsizetype LabelTextAt(const QByteArray& file, int row, int column)
+{
+    const QByteArray place = U16(row) + U16(column);
+    for (qsizetype at = file.indexOf("\x04\x02"); at >= 0; at = file.indexOf("\x04\x02", at + 1))
+        if (file.mid(at + 4, 4) == place)
+            return at + 4 + 6 + 3;
+    return -1;
+}
+
+/// Writes one byte of the file in place.
+void PutByte(const QString& path, qsizetype at, char byte)
+{
+    ASSERT_GE(at, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(at) && file.putChar(byte));
+}
+
+TEST_F(WorkbookFile, EachChangeOfThePreparedFileAloneStopsItsMarks)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool stops;
+    } cases[] = {
+        {"touched", [&] { ASSERT_TRUE(QFile(path).open(QIODevice::Append)); }, false},
+        {"resized in place",
+         [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append) && file.write("x") == 1);
+         },
+         true},
+        {"the row's mark cell rewritten", [&] { PutByte(path, LabelTextAt(ReadFile(path), 3, 1), 'X'); },
+         true},
+        {"another cell of the row rewritten at its size",
+         [&] { OverwriteInPlace(path, WideChars("标题3"), WideChars("题标3")); }, true},
+        {"the earlier mark undone", [&] { PutByte(path, LabelTextAt(ReadFile(path), 1, 1), 'N'); }, true},
+    };
+    for (const auto& c : cases) {
+        WriteMarkedSheet(path);
+        WorkbookError error;
+        std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(path, 0, 1, {1, 2, 3, 4}, "Y", &error);
+        ASSERT_TRUE(marks) << error.reason;
+        ASSERT_TRUE(marks->Mark(1, &error)) << error.reason;
+        ASSERT_TRUE(marks->CanMark(3, &error)) << c.what << ": " << error.reason;
+        c.change();
+        const QByteArray changed = ReadFile(path);
+        EXPECT_EQ(marks->CanMark(3, &error), !c.stops) << c.what;
+        EXPECT_EQ(marks->Mark(3, &error), !c.stops) << c.what;
+        if (c.stops) {
+            EXPECT_THAT(error.reason.toStdString(), HasSubstr("改动")) << c.what;
+            EXPECT_TRUE(ReadFile(path) == changed) << c.what << ": written after all";
+        }
+    }
 }
 
 } // namespace
