@@ -312,6 +312,7 @@ TEST_F(WorkbookFile, ReadsAndMarksExcel95InItsOwnCodePage)
         {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", "Привет", "Да", "是"},
         {1250, "\x8a\x9a\xe8", "Ššč", "Łódź", "Привет"},
         {936, ToGbk(u"誠|東億"), "誠|東億", "是", "😀"},
+        {936, ToGbk(u"誠") + "\x80", "誠€", "€是", "😀"}, // the one byte of the code page above ASCII
         {1200, QByteArray("!j\x7fg", 4), "模板", "是😀", {}}, // as another writer gives them
         {0, ToGbk(u"誠|東億"), "誠|東億", "是", "😀"},
     };
@@ -320,8 +321,8 @@ TEST_F(WorkbookFile, ReadsAndMarksExcel95InItsOwnCodePage)
         EXPECT_EQ(ReadWorkbook(path)->sheets[0].Text(0, 0), c.text) << c.codePage;
         ASSERT_TRUE(WriteWorkbookCell(path, 0, 0, 1, c.mark)) << c.codePage;
         EXPECT_THAT(ReadWorkbook(path)->sheets[0].rows[0], ElementsAre(c.text, c.mark)) << c.codePage;
-        // xlrd knows neither the station's code page nor UTF-16 in this format.
-        if (c.codePage != 0 && c.codePage != 1200) {
+        // xlrd knows neither the station's code page nor UTF-16 in this format, nor the euro of 936.
+        if (c.codePage != 0 && c.codePage != 1200 && !(c.codePage == 936 && c.text.contains(u'€'))) {
             ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
         }
 
@@ -1075,6 +1076,119 @@ TEST_F(WorkbookFile, EachChangeOfThePreparedFileAloneStopsItsMarks)
         if (c.stops) {
             EXPECT_THAT(error.reason.toStdString(), HasSubstr("改动")) << c.what;
             EXPECT_TRUE(ReadFile(path) == changed) << c.what << ": written after all";
+        }
+    }
+}
+
+TEST_F(WorkbookFile, AReplacedWorkbookKeepsItsModeAndLeavesNothingBeside)
+{
+    WriteMarkedSheet(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // What a replacement left when the program was ended in the middle, and files that are not its own.
+    const QStringList others = {"book.xls.bak", "book.xls.Ab12Cd.x", "other.xls.Ab12Cd"};
+    for (const QString& name : others + QStringList{"book.xls.Ab12Cd"})
+        WriteFile(Path(name), "left");
+    const auto mode = [&] {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        return status.st_mode & 07777;
+    };
+
+    WorkbookError error;
+    std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(path, 0, 1, {1, 2}, "Y", &error);
+    ASSERT_TRUE(marks) << error.reason;
+    EXPECT_EQ(mode(), 0444U);
+    EXPECT_TRUE(marks->Mark(2, &error)) << error.reason;
+    marks.reset();
+    ASSERT_TRUE(WriteWorkbookCell(path, 0, 1, 1, "Y", &error)) << error.reason;
+    EXPECT_EQ(mode(), 0444U);
+    EXPECT_EQ(CellsOf(path).value(1).value(1), "Y");
+    EXPECT_EQ(CellsOf(path).value(2).value(1), "Y");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"book.xls", "book.xls.Ab12Cd.x", "book.xls.bak", "other.xls.Ab12Cd"}));
+}
+
+TEST_F(WorkbookFile, AWorkbookOfWhichNoRowCanBePreparedIsNotWritten)
+{
+    // Both cells anchor a shared formula.
+    const QByteArray formula = Record(0x04BC, QByteArray(10, '\0'));
+    SaveFixture(path, {.sheets = {{"S", Record(0x0006, Cell(1, 1) + F64(1) + QByteArray(6, '\0')) + formula +
+                                            Record(0x0006, Cell(2, 1) + F64(2) + QByteArray(6, '\0')) +
+                                            formula}}});
+    const QByteArray before = ReadFile(path);
+    WorkbookError error;
+    std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(path, 0, 1, {1, 2}, "Y", &error);
+    ASSERT_TRUE(marks) << error.reason;
+    EXPECT_FALSE(marks->CanMark(1, &error));
+    EXPECT_THAT(error.reason.toStdString(), HasSubstr("共享公式"));
+    EXPECT_FALSE(marks->Mark(2, &error));
+    EXPECT_TRUE(ReadFile(path) == before) << "rewritten with nothing to mark";
+}
+
+/// The ids of the records of the first sheet, from its BOF through its EOF.
+QList<int> SheetRecords(const QByteArray& stream)
+{
+    QList<int> ids;
+    bool inSheet = false;
+    for (qsizetype at = 0; at + 4 <= stream.size();
+         at += 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2)) {
+        const int id = qFromLittleEndian<quint16>(stream.constData() + at);
+        if (id == 0x0809 && qFromLittleEndian<quint16>(stream.constData() + at + 6) == 0x0010)
+            inSheet = true;
+        if (inSheet)
+            ids += id;
+        if (inSheet && id == 0x000A)
+            break;
+    }
+    return ids;
+}
+
+QByteArray BookStreamIn(const QString& path)
+{
+    const QByteArray bytes = ReadFile(path);
+    OleContainer container;
+    std::string error;
+    EXPECT_TRUE(ReadOleContainer(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 std::size_t(bytes.size()), container, error));
+    const OleEntry* stream = container.RootStream("Book");
+    return stream ? QByteArray(reinterpret_cast<const char*>(stream->bytes.data()),
+                               qsizetype(stream->bytes.size()))
+                  : StreamIn(path);
+}
+
+TEST_F(WorkbookFile, AMarkedCellTakesAlongWhatBelongedToIt)
+{
+    // A 5.0/95 text that goes on in a CONTINUE record, and a cell that two FORMULA records give, each with
+    // its text in a STRING record: the mark leaves none of them behind it.
+    Fixture old{.biff5 = true};
+    old.globals = Record(0x0042, U16(1252));
+    old.sheets = {{"S", Record(0x0204, Cell(0, 0) + U16(9) + "long") + Record(0x003C, "-tail") +
+                            Record(0x0204, Cell(1, 0) + U16(1) + "x")}};
+    const QByteArray text = QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0');
+    Fixture formulas;
+    formulas.sheets = {{"S", Record(0x0006, Cell(0, 0) + text) + Record(0x0207, Narrow("first")) +
+                                 Record(0x0006, Cell(0, 0) + text) + Record(0x0207, Narrow("second")) +
+                                 Record(0x0204, Cell(1, 0) + Narrow("x"))}};
+    const struct {
+        const char* what;
+        Fixture fixture;
+        QList<int> records; ///< of the sheet once marked
+    } cases[] = {
+        {"a 5.0/95 text that goes on", old, {0x0809, 0x0204, 0x0204, 0x000A}},
+        {"two formulas of one cell", formulas, {0x0809, 0x0204, 0x0204, 0x000A}},
+    };
+    for (const auto& c : cases) {
+        for (const bool prepared : {false, true}) {
+            SaveFixture(path, c.fixture);
+            WorkbookError error;
+            if (prepared) {
+                std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(path, 0, 0, {0}, "Y", &error);
+                ASSERT_TRUE(marks && marks->Mark(0, &error)) << c.what << ": " << error.reason;
+            } else {
+                ASSERT_TRUE(WriteWorkbookCell(path, 0, 0, 0, "Y", &error)) << c.what << ": " << error.reason;
+            }
+            EXPECT_EQ(SheetRecords(BookStreamIn(path)), c.records) << c.what << (prepared ? ", prepared" : "");
+            EXPECT_EQ(CellsOf(path), Rows({{"Y"}, {"x"}})) << c.what;
         }
     }
 }
