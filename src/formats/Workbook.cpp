@@ -168,8 +168,8 @@ bool OpenLocked(const QString& path, FileDescriptor& file, WorkbookError* error)
 /// So that the renamed file is still the file's after a crash.
 bool SyncFolder(const QString& path)
 {
-    const FileDescriptor folder(::open(NativePath(QFileInfo(path).absolutePath()).constData(),
-                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(
+        ::open(NativePath(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.IsOpen() && ::fsync(folder.Get()) == 0;
 }
 
@@ -186,26 +186,37 @@ bool WriteAll(int descriptor, const OleBytes& bytes)
     return true;
 }
 
-/// The name of a file that replaces this one while it is written: the file's name and six characters.
+/// The name of a file that replaces this one while it is written: hidden beside it, of a name that no one
+/// else gives a file, so that what an ended replacement left is known for the module's own.
 QByteArray NewFileTemplate(const QString& path)
 {
-    return NativePath(path) + ".XXXXXX";
+    const QFileInfo file(path);
+    return NativePath(file.dir().filePath("." + file.fileName() + ".partial-XXXXXX"));
+}
+
+/// Whether the file begins as a compound file does, or holds nothing yet.
+bool IsContainerOrEmpty(int descriptor)
+{
+    static constexpr char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    char head[8] = {};
+    const ssize_t read = ::pread(descriptor, head, sizeof head, 0);
+    return read == 0 || (read == sizeof head && std::equal(head, head + sizeof head, kSignature));
 }
 
 /// The files that a replacement left beside the workbook when the program was ended while it wrote one. A
-/// file still being written is locked, and one of another name or kind is not this module's.
+/// file still being written is locked.
 void RemoveLeftovers(const QString& path)
 {
     const QFileInfo workbook(path);
-    const QRegularExpression leftover("^" + QRegularExpression::escape(workbook.fileName()) +
-                                      "\\.[A-Za-z0-9]{6}$");
+    const QRegularExpression leftover("^\\." + QRegularExpression::escape(workbook.fileName()) +
+                                      "\\.partial-[A-Za-z0-9]{6}$");
     const QDir folder = workbook.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         if (!leftover.match(name).hasMatch())
             continue;
         FileDescriptor file;
         if (OpenRegular(folder.filePath(name), O_RDWR, file, nullptr) && Lock(file.Get()) &&
-            StillAt(folder.filePath(name), file.Get()))
+            StillAt(folder.filePath(name), file.Get()) && IsContainerOrEmpty(file.Get()))
             ::unlink(NativePath(folder.filePath(name)).constData());
     }
 }
@@ -492,8 +503,7 @@ bool WorkbookMarks::Prepare(int sheet, int column, const QList<int>& rows, const
         return true;
     OleBytes file;
     PreparedFile prepared;
-    if (!ReadAll(file_.Get(), file, error) ||
-        !PrepareFile(file, sheet, column, rows, mark, prepared, error))
+    if (!ReadAll(file_.Get(), file, error) || !PrepareFile(file, sheet, column, rows, mark, prepared, error))
         return false;
     for (const auto& [row, reason] : prepared.refused)
         refused_.insert(row, reason);
@@ -522,7 +532,7 @@ bool WorkbookMarks::Prepare(int sheet, int column, const QList<int>& rows, const
         place.readBytes = BytesAt(prepared.bytes, place.read);
         PutAt(allMarked, place.ranges, place.marked);
         expected = WithCell(std::move(expected), sheet, row, column, mark);
-        places_.insert(row, std::move(place));
+        places_.emplace(row, std::move(place));
     }
     const std::optional<Workbook> marked = ReadBytes(allMarked, nullptr);
     if (!marked || !SameCells(*marked, expected)) {

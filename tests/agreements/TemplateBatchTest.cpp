@@ -620,9 +620,11 @@ TEST_F(TemplateBatch, NoRowIsSentOnceTheWorkbookCanNoLongerBeMarked)
         // Saved, each marked but perhaps the one that was saved as the file changed; the rest not sent.
         const int sent = !c.changed ? c.rows : c.whileSaving ? c.at : c.at - 1;
         const bool savedUnmarked = c.changed && c.whileSaving;
-        const QString stopped = QString("导入已停止：excel中的数据处理已无法标记为Y(文件已被其他程序改动)。已保存%1行，未导入%2行")
-                                    .arg(sent)
-                                    .arg(c.rows - sent);
+        const QString stopped =
+            QString(
+                "导入已停止：excel中的数据处理已无法标记为Y(文件已被其他程序改动)。已保存%1行，未导入%2行")
+                .arg(sent)
+                .arg(c.rows - sent);
         const QList<QStringList> results = Import(c.changed ? stopped : QString());
         WorkbookMarks::SetDiskSync({});
 
@@ -843,7 +845,7 @@ fcntl.fcntl(fd, F_OFD_SETLK, struct.pack('hhqqi4x', fcntl.F_WRLCK, 0, 0, 0, 0))
 print('locked', flush=True)
 sys.stdin.read()
 )",
-                                       path});
+                                   path});
         EXPECT_TRUE(process_.waitForReadyRead(10000) && process_.readAll().startsWith("locked"))
             << process_.readAllStandardError().toStdString();
     }
@@ -926,13 +928,14 @@ TEST_F(TemplateBatch, AMarkThatDoesNotReachTheDiskStopsTheImport)
     WriteWorkbook(NumberedRows("落盘协议", 4));
     int synced = 0;
     WorkbookMarks::SetDiskSync([&](int descriptor) { return ::fdatasync(descriptor) == 0 && ++synced != 2; });
-    const QList<QStringList> results =
-        Import("导入已停止：excel中的数据处理已无法标记为Y(文件无法写入)。已保存2行，未导入2行；已保存但未标记的行，"
-               "请先将其数据处理改为Y，再重新导入!");
+    const QList<QStringList> results = Import(
+        "导入已停止：excel中的数据处理已无法标记为Y(文件无法写入)。已保存2行，未导入2行；已保存但未标记的行，"
+        "请先将其数据处理改为Y，再重新导入!");
     ASSERT_THAT(results, SizeIs(4));
     EXPECT_EQ(Trim(results[0].value(kNote)), "OK");
-    EXPECT_EQ(Trim(results[1].value(kNote)),
-              "已保存，但excel中该行的数据处理未能标记为Y(文件无法写入)，请先将该行的数据处理改为Y，再重新导入");
+    EXPECT_EQ(
+        Trim(results[1].value(kNote)),
+        "已保存，但excel中该行的数据处理未能标记为Y(文件无法写入)，请先将该行的数据处理改为Y，再重新导入");
     for (int i : {2, 3})
         EXPECT_EQ(Trim(results[i].value(kNote)),
                   "excel中的数据处理已无法标记为Y(文件无法写入)，该行未导入，请核对后重新导入")
@@ -951,9 +954,7 @@ TEST_F(TemplateBatch, AWorkbookThatCannotBePreparedForItsMarksIsRefusedWithABox)
     const QByteArray before = ReadFile(workbook);
     clerk.Expect("打开").ChooseFile(workbook);
     clerk.Expect("excel文件无法写入，请核对后重新导入!").Dismiss();
-    clerk.Expect(kImporting)
-        .Then([&] { EXPECT_THAT(clerk.Rows("hlvModel"), IsEmpty()); })
-        .Press("hbb_close");
+    clerk.Expect(kImporting).Then([&] { EXPECT_THAT(clerk.Rows("hlvModel"), IsEmpty()); }).Press("hbb_close");
     counter.ForgetRequests();
     clerk.Press("hbb_batch");
     EXPECT_THAT(counter.Requests(kMaintain), IsEmpty());

@@ -32,8 +32,11 @@ TEST(Gbk, CountsAndCutsInBytesWithoutSplittingACharacter)
 
 TEST(Gbk, CarriesTheEuroInItsOneByte)
 {
-    EXPECT_EQ(FromGbk("\x80" "5\xD6\xD0"), u"€5中");
-    EXPECT_EQ(ToGbk(u"€5中"), "\x80" "5\xD6\xD0");
+    EXPECT_EQ(FromGbk("\x80"
+                      "5\xD6\xD0"),
+              u"€5中");
+    EXPECT_EQ(ToGbk(u"€5中"), "\x80"
+                              "5\xD6\xD0");
     EXPECT_TRUE(FitsGbk(u"€"));
     EXPECT_EQ(GbkLength(u"€中"), 3);
     EXPECT_EQ(GbkLeft(u"€中", 2), u"€");

@@ -312,7 +312,7 @@ TEST_F(WorkbookFile, ReadsAndMarksExcel95InItsOwnCodePage)
         {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", "Привет", "Да", "是"},
         {1250, "\x8a\x9a\xe8", "Ššč", "Łódź", "Привет"},
         {936, ToGbk(u"誠|東億"), "誠|東億", "是", "😀"},
-        {936, ToGbk(u"誠") + "\x80", "誠€", "€是", "😀"}, // the one byte of the code page above ASCII
+        {936, ToGbk(u"誠") + "\x80", "誠€", "€是", "😀"},     // the one byte of the code page above ASCII
         {1200, QByteArray("!j\x7fg", 4), "模板", "是😀", {}}, // as another writer gives them
         {0, ToGbk(u"誠|東億"), "誠|東億", "是", "😀"},
     };
@@ -1084,10 +1084,12 @@ TEST_F(WorkbookFile, AReplacedWorkbookKeepsItsModeAndLeavesNothingBeside)
 {
     WriteMarkedSheet(path);
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    // What a replacement left when the program was ended in the middle, and files that are not its own.
-    const QStringList others = {"book.xls.bak", "book.xls.Ab12Cd.x", "other.xls.Ab12Cd"};
-    for (const QString& name : others + QStringList{"book.xls.Ab12Cd"})
-        WriteFile(Path(name), "left");
+    // What replacements left when the program was ended in the middle, and files that are not its own.
+    WriteFile(Path(".book.xls.partial-Ab12Cd"), ReadFile(path).first(600));
+    WriteFile(Path(".book.xls.partial-Xy34Zw"), {});
+    for (const char* name : {"book.xls.backup", "book.xls.Ab12Cd", ".other.xls.partial-Ab12Cd"})
+        WriteFile(Path(name), ReadFile(path));
+    WriteFile(Path(".book.xls.partial-Qq56Rr"), "another program's own");
     const auto mode = [&] {
         struct stat status {};
         EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
@@ -1105,16 +1107,17 @@ TEST_F(WorkbookFile, AReplacedWorkbookKeepsItsModeAndLeavesNothingBeside)
     EXPECT_EQ(CellsOf(path).value(1).value(1), "Y");
     EXPECT_EQ(CellsOf(path).value(2).value(1), "Y");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"book.xls", "book.xls.Ab12Cd.x", "book.xls.bak", "other.xls.Ab12Cd"}));
+              QStringList({".book.xls.partial-Qq56Rr", ".other.xls.partial-Ab12Cd", "book.xls",
+                           "book.xls.Ab12Cd", "book.xls.backup"}));
 }
 
 TEST_F(WorkbookFile, AWorkbookOfWhichNoRowCanBePreparedIsNotWritten)
 {
     // Both cells anchor a shared formula.
     const QByteArray formula = Record(0x04BC, QByteArray(10, '\0'));
-    SaveFixture(path, {.sheets = {{"S", Record(0x0006, Cell(1, 1) + F64(1) + QByteArray(6, '\0')) + formula +
-                                            Record(0x0006, Cell(2, 1) + F64(2) + QByteArray(6, '\0')) +
-                                            formula}}});
+    SaveFixture(path,
+                {.sheets = {{"S", Record(0x0006, Cell(1, 1) + F64(1) + QByteArray(6, '\0')) + formula +
+                                      Record(0x0006, Cell(2, 1) + F64(2) + QByteArray(6, '\0')) + formula}}});
     const QByteArray before = ReadFile(path);
     WorkbookError error;
     std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(path, 0, 1, {1, 2}, "Y", &error);
@@ -1187,7 +1190,8 @@ TEST_F(WorkbookFile, AMarkedCellTakesAlongWhatBelongedToIt)
             } else {
                 ASSERT_TRUE(WriteWorkbookCell(path, 0, 0, 0, "Y", &error)) << c.what << ": " << error.reason;
             }
-            EXPECT_EQ(SheetRecords(BookStreamIn(path)), c.records) << c.what << (prepared ? ", prepared" : "");
+            EXPECT_EQ(SheetRecords(BookStreamIn(path)), c.records)
+                << c.what << (prepared ? ", prepared" : "");
             EXPECT_EQ(CellsOf(path), Rows({{"Y"}, {"x"}})) << c.what;
         }
     }
