@@ -64,17 +64,22 @@ std::span<FieldSpot> FieldPositions::OfList(const void* list, std::size_t count)
 
 bool Row::Has(const char* name) const
 {
+    return IndexOf(name) >= 0;
+}
+
+int Row::IndexOf(const char* name) const
+{
     for (int i = 0; reader_ && i < reader_->GetFieldCount(); ++i) {
         if (reader_->Field(i).GetName() == QLatin1String(name))
-            return true;
+            return i;
     }
-    return false;
+    return -1;
 }
 
 void Row::RequireRecord(const char* name) const
 {
     if (!reader_ || reader_->Eof())
-        throw Error(QString("应答中没有记录，无法读取%1").arg(name));
+        Refuse(QString("功能%1的应答中没有记录，无法读取%2").arg(functionNo_).arg(QLatin1String(name)));
 }
 
 QVariant Row::Value(const char* name) const
@@ -97,8 +102,9 @@ QVariant Row::ValueAt(const char* name, FieldSpot& spot) const
             return field.GetValue();
         }
     }
-    const TBiz2Field& field = reader_->Field(QString::fromLatin1(name));
-    spot = {PositionOf(field), field.GetName()};
+    const int position = RequirePosition(name);
+    const TBiz2Field& field = reader_->Field(position);
+    spot = {position, field.GetName()};
     return field.GetValue();
 }
 
@@ -121,19 +127,19 @@ const TBiz2Field& Row::FieldNamed(const char* name) const
                 return field;
         }
     }
-    const TBiz2Field& field = reader_->Field(QString::fromLatin1(name));
+    const int position = RequirePosition(name);
     if (positions_)
-        positions_->Learn(name, PositionOf(field));
-    return field;
+        positions_->Learn(name, position);
+    return reader_->Field(position);
 }
 
-int Row::PositionOf(const TBiz2Field& field) const
+// The reader would raise an error of its own for a missing field, which the operator could not place.
+int Row::RequirePosition(const char* name) const
 {
-    for (int i = 0; i < reader_->GetFieldCount(); ++i) {
-        if (&reader_->Field(i) == &field)
-            return i;
-    }
-    return -1;
+    const int position = IndexOf(name);
+    if (position < 0)
+        Refuse(QString("功能%1的应答中没有字段%2").arg(functionNo_).arg(QLatin1String(name)));
+    return position;
 }
 
 QString Row::TextOf(const QVariant& value)
@@ -191,8 +197,13 @@ void Row::ShowRefusal(const char* name, const QString& text, const char* kind) c
 
 void Row::Refuse(const char* name, const QString& text, const char* kind) const
 {
-    ShowRefusal(name, text, kind);
-    throw AnswerFault(RefusalText(name, text, kind));
+    Refuse(RefusalText(name, text, kind));
+}
+
+void Row::Refuse(const QString& message)
+{
+    MsgBox(message, "警告!", box::kIconWarning);
+    throw AnswerFault(message);
 }
 
 QString Row::RefusalText(const char* name, const QString& text, const char* kind) const

@@ -40,16 +40,16 @@ private:
     std::vector<ListPositions> lists_;
 };
 
-/// A value of the counter's answer that is not of its field's kind. The module's own box has named the
-/// function and the field; the running operation ends as for a counter error, and the caller that reads a
-/// list or a record keeps nothing of that answer.
+/// A value of the counter's answer that is not of its field's kind, or a field or a row that the answer
+/// lacks. The module's own box has named the function and the field; the running operation ends as for a
+/// counter error, and the caller that reads a list or a record keeps nothing of that answer.
 class AnswerFault : public SilentAbort {
 public:
     using SilentAbort::SilentAbort;
 };
 
-/// The row on which an answer reader stands. Reading a field that the answer lacks raises, and so does
-/// reading when there is no row.
+/// The row on which an answer reader stands. Reading a field that the answer lacks is an AnswerFault, and so
+/// is reading when there is no row.
 class Row {
 public:
     /// `functionNo` is the answered function, which a refused value names.
@@ -87,11 +87,15 @@ public:
     void ShowRefusal(const char* name, const QString& text, const char* kind) const;
 
 private:
+    /// -1 for a field that the answer lacks.
+    int IndexOf(const char* name) const;
+    int RequirePosition(const char* name) const;
     void RequireRecord(const char* name) const;
     const TBiz2Field& FieldNamed(const char* name) const;
-    int PositionOf(const TBiz2Field& field) const;
     /// ShowRefusal, then an AnswerFault.
     [[noreturn]] void Refuse(const char* name, const QString& text, const char* kind) const;
+    /// The box, then an AnswerFault.
+    [[noreturn]] static void Refuse(const QString& message);
     QString RefusalText(const char* name, const QString& text, const char* kind) const;
 
     const TBiz2Unpacker* reader_;

@@ -231,10 +231,14 @@ void TCounterSession::ShowErrorInfo()
 {
     if (!answered_)
         return;
-    const Row error = Answer().First();
-    QString text = "错  误  号:" + error.Text("error_no") + "\n\r";
+    // The box tells of the counter's refusal even when the refusal leaves a part of it out.
+    const AnswerRows answer = Answer();
+    const auto part = [&](const char* name) {
+        return !answer.IsEmpty() && answer.First().Has(name) ? answer.First().Text(name) : QString();
+    };
+    QString text = "错  误  号:" + part("error_no") + "\n\r";
     auto* commandLine = FindService<ICommandLine>();
     if (commandLine && !commandLine->Text().isEmpty())
-        text += "错误路径:" + error.Text("error_pathinfo") + "\n\r";
-    MsgBox(text + "错误信息:" + error.Text("error_info"), "警告!", box::kIconInformation);
+        text += "错误路径:" + part("error_pathinfo") + "\n\r";
+    MsgBox(text + "错误信息:" + part("error_info"), "警告!", box::kIconInformation);
 }

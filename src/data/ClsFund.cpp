@@ -213,7 +213,7 @@ bool TFund::FillSubAccounts(TZq08IDEdit& edit, const QString& clientId)
     if (!message.Open(buffer, length) || !reader.Open(message.GetBodyBuffer(), message.GetBodyLength()))
         return false;
 
-    const AnswerRows answer(&reader);
+    const AnswerRows answer(&reader, 143014);
     if (message.GetReturnCode() != 0) {
         const Row error = answer.First();
         MsgBox("错  误  号:" + error.Text("error_no") + "\n\r" + "错误路径:" + error.Text("error_pathinfo") +

@@ -215,10 +215,11 @@ TEST_F(SendPath, AFailureShowsNoErrorOfAnEarlierAnswer)
 
         session.ShowErrorInfo();
         EXPECT_TRUE(session.Answer().IsEmpty());
-        EXPECT_THROW(session.Answer().First().Text("error_no"), Error);
+        clerk.Expect("的应答中没有记录，无法读取error_no").Dismiss();
+        EXPECT_THROW(session.Answer().First().Text("error_no"), AnswerFault);
         counter.Heal();
     }
-    EXPECT_EQ(clerk.Seen().size(), 4);
+    EXPECT_EQ(clerk.Seen().size(), 6);
 }
 
 class CommandLine : public ICommandLine {

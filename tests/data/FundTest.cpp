@@ -100,7 +100,8 @@ TEST_F(Fund, AnAnswerThatCannotBeReadLeavesNoClientCurrent)
     ASSERT_TRUE(Query('1', "1", demo::kIndividual.account));
     counter.Answer(144029, {{"fund_account", "client_id"}, {{demo::kVisitor.account, demo::kVisitor.id}}});
 
-    EXPECT_ANY_THROW(Query('1', "1", demo::kVisitor.account));
+    clerk.Expect("功能144029的应答中没有字段asset_prop").Dismiss();
+    EXPECT_THROW(Query('1', "1", demo::kVisitor.account), AnswerFault);
     EXPECT_EQ(form.GetCommonInfo().FundAccount, "");
     EXPECT_EQ(form.GetCommonInfo().ClientId, "");
 }

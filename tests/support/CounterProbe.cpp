@@ -160,7 +160,7 @@ std::optional<QByteArray> ChannelProbe::Exchange(const QByteArray& request, int 
     if (fault == Fault::CounterError)
         return Counter::ErrorAnswer(functionNo, {kInjectedError, kInjectedText}).Encode();
 
-    QByteArray answer = Serve(request);
+    QByteArray answer = WithoutWithheld(Serve(request), functionNo);
 
     if (fault == Fault::GarbledBody) {
         ChannelMessage message = ChannelMessage::Decode(answer).value();
@@ -170,6 +170,30 @@ std::optional<QByteArray> ChannelProbe::Exchange(const QByteArray& request, int 
     if (fault == Fault::Garbage)
         std::reverse(answer.begin(), answer.end());
     return fault == Fault::AnswerLost ? std::nullopt : std::optional(answer);
+}
+
+QByteArray ChannelProbe::WithoutWithheld(const QByteArray& answer, int functionNo) const
+{
+    const auto [first, last] = withheld_.equal_range(functionNo);
+    if (first == last)
+        return answer;
+    ChannelMessage message = ChannelMessage::Decode(answer).value();
+    Packet packet = Packet::Decode(message.body).value();
+    for (auto withheld = first; withheld != last; ++withheld) {
+        const QString& name = withheld->second;
+        if (name.isEmpty()) {
+            packet.rows.clear();
+            continue;
+        }
+        const qsizetype column = std::ranges::find(packet.fields, name, &PacketField::name) - packet.fields.begin();
+        if (column == packet.fields.size())
+            continue;
+        packet.fields.removeAt(column);
+        for (QList<PacketField::Cell>& row : packet.rows)
+            row.removeAt(column);
+    }
+    message.body = packet.Encode();
+    return message.Encode();
 }
 
 int ChannelProbe::Send(const char* buffer, int length, int /*timeout*/)

@@ -44,7 +44,14 @@ public:
     void Fail(int functionNo, Fault fault, int times = 1, int skip = 0);
     /// Spoils the n-th request from now, counted from 1, whatever its function.
     void FailRequest(int n, Fault fault) { Fail(kAnyFunction, fault, 1, n - 1); }
-    void Heal() { faults_.clear(); }
+    /// From now on the counter's answers to the function leave the field out, or with no name every row,
+    /// as a counter of another version might.
+    void Withhold(int functionNo, const QString& field = {}) { withheld_.insert({functionNo, field}); }
+    void Heal()
+    {
+        faults_.clear();
+        withheld_.clear();
+    }
     /// Has the next request of the function answered only in its second slice, and `meanwhile` run in
     /// between.
     void Delay(int functionNo, std::function<void()> meanwhile);
@@ -79,9 +86,11 @@ private:
 
     std::optional<Fault> NextFault(int functionNo);
     std::optional<QByteArray> Exchange(const QByteArray& request, int functionNo, std::optional<Fault> fault);
+    QByteArray WithoutWithheld(const QByteArray& answer, int functionNo) const;
 
     QList<SentRequest> requests_;
     QList<PlannedFault> faults_;
+    std::multimap<int, QString> withheld_;
     QList<int> waits_;
     std::map<int, std::function<void()>> delays_;
     std::map<int, QByteArray> answers_;
