@@ -4,6 +4,8 @@
 #include "counter/CounterSession.h"
 #include "formats/Text.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int kFundCompanyQuery = 113003;
@@ -91,8 +93,11 @@ void TExchArgOf::LoadOfstkConfig()
         return;
 
     config_.Clear();
+    // A row that cannot be read leaves none of the answer listed.
+    auto unreadable = qScopeGuard([this] { config_.Clear(); });
     for (const Row& row : session_.Answer())
         config_.Add(ReadRecord(row, kConfigFields));
+    unreadable.dismiss();
 }
 
 const TExcharg1* TExchArgOf::GetFundCompany(const QString& code) const

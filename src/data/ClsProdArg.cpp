@@ -4,6 +4,8 @@
 #include "counter/CounterSession.h"
 #include "formats/Text.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int kProdArgQuery = 161101;
@@ -47,10 +49,13 @@ void TProdArgList::Load(char prodType)
     if (request.Send({.showError = true, .fill = true}) != 0)
         return;
 
+    // A row that cannot be read leaves none of the answer listed.
+    auto unreadable = qScopeGuard([this] { Clear(); });
     for (const Row& row : session_.Answer()) {
         if (prodType == ' ' || row.Char("prod_type") == prodType)
             Index(Add(ReadRecord(row, kProdArgFields)));
     }
+    unreadable.dismiss();
 }
 
 void TProdArgList::Index(TProdArg& ta)
@@ -88,8 +93,10 @@ void TProdCodeList::Load(char prodType, const QString& taNo)
     if (request.SendWithAudit({.showError = true, .timeout = kProdCodeTimeout}) != 0)
         return;
 
+    auto unreadable = qScopeGuard([this] { Clear(); });
     for (const Row& row : session_.Answer())
         Add(ReadRecord(row, kProdCodeFields));
+    unreadable.dismiss();
 }
 
 TProdCode* TProdCodeList::FindByCode(const QString& prodCode) const

@@ -3,6 +3,8 @@
 #include "counter/CounterSession.h"
 #include "formats/Text.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace {
@@ -97,9 +99,11 @@ bool TStkAccount::Load(const QString& fundAccount, const QString& fundCompany, c
         return false;
 
     const AnswerRows answer = session_.Answer();
-    rows_.reserve(answer.Count());
+    std::vector<TOFSTOCKHOLDER> rows;
+    rows.reserve(answer.Count());
     for (const Row& row : answer)
-        rows_.push_back(ReadRecord(row, kOpenFundFields));
+        rows.push_back(ReadRecord(row, kOpenFundFields));
+    rows_ = std::move(rows);
 
     if (rows_.size() == 1) {
         chosen_ = rows_.front();
@@ -127,7 +131,10 @@ bool TStkHolder::Query(const QString& fundAccount, char exchangeType, const QStr
     if (request.Send({.showError = true}) != 0)
         return false;
 
+    // A row that cannot be read leaves none of the answer listed.
+    auto unreadable = qScopeGuard([this] { accounts_.Clear(); });
     for (const Row& row : session_.Answer())
         accounts_.Add(ReadRecord(row, kHolderFields));
+    unreadable.dismiss();
     return true;
 }

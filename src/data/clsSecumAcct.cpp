@@ -2,6 +2,8 @@
 
 #include "counter/CounterSession.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int kSecumAccountQuery = 159400;
@@ -44,7 +46,10 @@ bool TSecumAccountList::Load(const TSecumAccountQuery& query)
     if (request.Send({.showError = true, .timeout = kSecumAccountTimeout}) != 0)
         return false;
 
+    // A row that cannot be read leaves none of the answer listed.
+    auto unreadable = qScopeGuard([this] { Clear(); });
     for (const Row& row : session_.Answer())
         Add(ReadRecord(row, kAccountFields));
+    unreadable.dismiss();
     return true;
 }

@@ -72,8 +72,11 @@ bool TClientLongInfo::Load()
         .Str("client_id", 18, info.client_id);
     if (request.Send({.showError = false}) != 0)
         return false;
+    // A row that cannot be read leaves the information as it was.
+    TLongInfo read = info;
     for (const Row& row : session_.Answer())
-        ReadInto(info, row, kLongInfoFields);
+        ReadInto(read, row, kLongInfoFields);
+    info = std::move(read);
     return true;
 }
 

@@ -64,6 +64,16 @@ TEST_F(TaAnswers, TheProductTypeIsTheFirstCharacterOfTheTas)
     EXPECT_THAT(loaded('4'), IsEmpty());
 }
 
+TEST_F(TaAnswers, ARowThatCannotBeReadLeavesNoneOfTheAnswerListed)
+{
+    standin::Table answer = TaRows({{"T1", "5", "a", "1", ""}, {"T2", "5", "b", "1", ""}});
+    answer.rows[1][7] = "zz";
+    counter.Answer(161101, answer);
+    clerk.Expect("功能161101的应答字段init_date的值“zz”不是有效的整数").Dismiss();
+    EXPECT_THROW(tas.Load(' '), AnswerFault);
+    EXPECT_TRUE(tas.IsEmpty());
+}
+
 TEST_F(TaAnswers, OfTwoTasOfOneNumberTheFirstThatQualifiesIsOffered)
 {
     counter.Answer(161101, TaRows({{"T1", "5", "closed", "0", Control('0')},
