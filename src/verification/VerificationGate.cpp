@@ -40,7 +40,7 @@ QString ClientNumberOf(TBusiForm& form, TFund* fund, const QString& fundAccountT
     if (fund && !IsBlank(fund->Info().client_id))
         return fund->Info().client_id;
     TClientInfo client(form.Session(), form.ClientContext());
-    loaded = client.LoadClientInfo(fundAccountText, {}, true, false, false);
+    loaded = client.LoadClientInfo(fundAccountText, {}, false, false, false);
     return client.client_id;
 }
 
@@ -195,14 +195,14 @@ struct CrossBranchCheck {
 
     bool LoadClient()
     {
-        if (!client.LoadClientInfo(fundAccount, {}, true, false, false))
+        if (!client.LoadClientInfo(fundAccount, {}, false, false, false))
             return Refuse("客户信息获取失败！");
         const bool institution = client.organ_flag == '1' || client.organ_flag == '3';
         if (!institution && client.id_kind != '0')
             question.ForcePassword = false;
         if (institution) {
             question.IsInstitution = true;
-            if (client.LoadOrganDetails(fundAccount, {}, true)) {
+            if (client.LoadOrganDetails(fundAccount, {}, false)) {
                 question.OrganCode = client.OrganInfo().organ_code;
                 question.BusinessLicence = client.OrganInfo().business_licence;
             }

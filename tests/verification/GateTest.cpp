@@ -446,6 +446,28 @@ TEST_F(Gate, TheRiskListStopsOrAsksAndAnAnswerWithoutErrorPasses)
     EXPECT_THAT(counter.Requests(143943), IsEmpty());
 }
 
+TEST_F(Gate, AClientRecordThatCannotBeLoadedShowsOnlyTheGatesOwnMessage)
+{
+    // The risk list, for a client whose number the gate must look up first.
+    counter.Fail(143011, Fault::CounterError);
+    clerk.Expect("客户信息获取失败！").Dismiss();
+    EXPECT_FALSE(CheckClientBusiness(form, nullptr, kSign, nullptr, demo::kIndividual.account, 0));
+    clerk.CheckAllCame();
+
+    // The cross-branch check.
+    counter.Sql("UPDATE sys_config SET char_config = '0' WHERE config_no = 14021");
+    counter.Fail(143011, Fault::CounterError);
+    clerk.Expect("客户信息获取失败！").Dismiss();
+    EXPECT_FALSE(Check(demo::kVisitor));
+    clerk.CheckAllCame();
+
+    // An institution whose details cannot be loaded is still asked to prove itself.
+    counter.Fail(143022, Fault::CounterError);
+    clerk.Expect(kDialog).Press("btnCancel");
+    EXPECT_FALSE(Check(demo::kVisitingInstitution));
+    EXPECT_THAT(counter.Functions(), Contains(143022));
+}
+
 TEST_F(Gate, EveryBarringReasonStandsInOneBoxAndOutweighsAQuestion)
 {
     counter.Sql("INSERT INTO prohibited_business VALUES ('80001', 148202, '0', '账户已冻结'), "
