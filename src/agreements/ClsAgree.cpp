@@ -354,25 +354,25 @@ int TAgreement::Sign(const QString& operationText)
     }
     Session().InitBusiFields();
     WriteParams(Session(), *this, kSignParams);
-    return Send(kSign, operationText, "电子协议已签署成功!");
+    return Send(kSign, operationText, {"电子协议已签署成功!", "电子协议已签署，柜台未返回流水号，不打印凭证！"});
 }
 
 int TAgreement::Correct(const QString& operationText)
 {
     Session().InitBusiFields();
     WriteParams(Session(), *this, kCorrectParams);
-    return Send(kCorrect, operationText, "电子协议补签成功!");
+    return Send(kCorrect, operationText, {"电子协议补签成功!", "电子协议已补签，柜台未返回流水号，不打印凭证！"});
 }
 
 int TAgreement::Cancel(const QString& operationText)
 {
     Session().InitBusiFields();
     WriteParams(Session(), *this, kCancelParams);
-    return Send(kCancel, operationText, "电子协议已取消成功!");
+    return Send(kCancel, operationText, {"电子协议已取消成功!", "电子协议已取消，柜台未返回流水号，不打印凭证！"});
 }
 
 // The functions' layouts have no op_content: only the counter review's own request carries it.
-int TAgreement::Send(int functionNo, const QString& operationText, const QString& successText)
+int TAgreement::Send(int functionNo, const QString& operationText, const SuccessTexts& success)
 {
     TCounterSession& session = Session();
     session.SetFieldValue("op_content", operationText);
@@ -380,18 +380,24 @@ int TAgreement::Send(int functionNo, const QString& operationText, const QString
     if (result != 0)
         return result;
 
+    // The counter has done it either way; without a row it names no serial number, which a proof needs.
     const AnswerRows answer = session.Answer();
-    if (!answer.IsEmpty()) {
-        const Row row = answer.First();
-        try {
-            const int serialNo = row.Int("serial_no");
-            op_remark = row.Text("op_remark");
-            serial_no = serialNo;
-        } catch (const AnswerFault&) {
-            return kAnswerUnreadable;
-        }
+    if (answer.IsEmpty()) {
+        // Nor does the serial number of an earlier operation stand for this one.
+        serial_no = 0;
+        op_remark.clear();
+        MsgBox(success.withoutSerialNo, "提示", box::kIconInformation);
+        return 0;
     }
-    InformationDialog(successText);
+    const Row row = answer.First();
+    try {
+        const int serialNo = row.Int("serial_no");
+        op_remark = row.Text("op_remark");
+        serial_no = serialNo;
+    } catch (const AnswerFault&) {
+        return kAnswerUnreadable;
+    }
+    InformationDialog(success.numbered);
     return 0;
 }
 

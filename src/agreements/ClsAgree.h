@@ -174,7 +174,12 @@ public:
     QString agree_sub_type;
 
 private:
-    int Send(int functionNo, const QString& operationText, const QString& successText);
+    /// What the operator is told of an operation that the counter accepted.
+    struct SuccessTexts {
+        const char* numbered;
+        const char* withoutSerialNo; ///< nothing can be printed of it
+    };
+    int Send(int functionNo, const QString& operationText, const SuccessTexts& success);
 
     TCounterSession* session_;
 };

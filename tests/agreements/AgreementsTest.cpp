@@ -249,6 +249,22 @@ TEST_F(Agreements, AValueNotOfItsKindIsTheCountersErrorAndKeepsNothingOfTheAnswe
     EXPECT_EQ(list.GetAgreement(0).op_remark, "");
 }
 
+TEST_F(Agreements, AnOperationAcceptedWithoutARowIsToldSoAndKeepsNoEarlierSerialNumber)
+{
+    ASSERT_TRUE(LoadFirstPage('0'));
+    TAgreement& agreement = list.GetAgreement(0);
+    clerk.Expect("电子协议补签成功!").Dismiss();
+    ASSERT_EQ(agreement.Correct("补签"), 0);
+    ASSERT_GT(agreement.serial_no, 0);
+
+    counter.Withhold(148205);
+    clerk.Expect("电子协议已取消，柜台未返回流水号，不打印凭证！").Dismiss();
+    EXPECT_EQ(agreement.Cancel("取消"), 0);
+    EXPECT_EQ(agreement.serial_no, 0);
+    EXPECT_EQ(agreement.op_remark, "");
+    EXPECT_EQ(Stored("sign_status", demo::kSignedAgreement), "1");
+}
+
 TEST_F(Agreements, TheSignedAgreementsOfAnAccountAreListedOneRowEach)
 {
     AddAgreements(120);

@@ -14,8 +14,10 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
 namespace {
@@ -172,6 +174,43 @@ TEST_F(Signing, AnIntegerTheCounterCannotGiveIsItsErrorAndTakesOrSignsNothing)
                     {{"n", demo::kSignatureTemplate}});
         clerk.Press("hbtnClose");
     }
+}
+
+TEST_F(Signing, AFieldTheCounterLeavesOutIsItsErrorAndTakesNoClient)
+{
+    struct Case {
+        int functionNo;
+        const char* field;
+    };
+    for (const Case c : {Case{143011, "client_status"}, Case{144032, "client_rights"},
+                         Case{143011, "corp_risk_level"}}) {
+        counter.Withhold(c.functionNo, c.field);
+        clerk.Expect(QString("功能%1的应答中没有字段%2").arg(c.functionNo).arg(c.field)).Dismiss();
+        clerk.Enter("hedInputContent", demo::kIndividual.account);
+        clerk.CheckAllCame();
+        EXPECT_EQ(clerk.Text("lbclient_nameValue"), "") << c.field;
+        EXPECT_EQ(clerk.Text("lbrisk_levelValue"), "") << c.field;
+        counter.Heal();
+
+        // Not taken, the client cannot be signed for.
+        clerk.Expect(kNoClient).Dismiss();
+        clerk.Press("hbtnSave");
+        EXPECT_THAT(counter.Requests(kSign), IsEmpty());
+        clerk.Press("hbtnClose");
+    }
+}
+
+TEST_F(Signing, ATemplateListWithoutAFieldOffersNoTemplate)
+{
+    TakeClient(demo::kIndividual);
+    counter.Withhold(148201, "need_risk_flag");
+    clerk.Choose("hcmbExchType", "Z01");
+    clerk.Expect("功能148201的应答中没有字段need_risk_flag").Dismiss();
+    clerk.Choose("hcmbAgreeType", "3");
+    EXPECT_THAT(clerk.Items("hcmbModel"), IsEmpty());
+    clerk.Expect("请选择对应的电子协议模板!").Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Requests(kSign), IsEmpty());
 }
 
 TEST_F(Signing, ATemplateWithoutANumberIsNotOfferedNorSigned)
@@ -424,6 +463,23 @@ TEST_F(Signing, AProofThatFailsStillClearsTheSignedEntry)
     clerk.Expect("输出到文件:").Dismiss();
     clerk.Press("hbtnSave");
     EXPECT_THAT(Signed(demo::kInstitution), ElementsAre(demo::kSignatureTemplate));
+    ExpectCleared();
+}
+
+TEST_F(Signing, ASigningAcceptedWithoutASerialNumberSaysSoPrintsNothingAndClears)
+{
+    TakeClient(demo::kInstitution);
+    ChooseSignature();
+    counter.Withhold(kSign);
+    counter.ForgetRequests();
+    const qsizetype before = clerk.Seen().size();
+    clerk.Expect("电子协议已签署，柜台未返回流水号，不打印凭证！").Dismiss();
+    clerk.Press("hbtnSave");
+
+    EXPECT_EQ(clerk.Seen().size(), before + 1) << clerk.Seen().join(" / ").toStdString();
+    EXPECT_THAT(Signed(demo::kInstitution), ElementsAre(demo::kSignatureTemplate));
+    EXPECT_THAT(counter.Functions(), Not(Contains(120127)));
+    EXPECT_EQ(counter.Functions().last(), kSign);
     ExpectCleared();
 }
 
