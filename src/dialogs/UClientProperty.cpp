@@ -124,8 +124,13 @@ std::vector<TPropFundAccountInfo> TfrmClientProperty::QueryFundAccounts()
         if (!IsBlank(fundAccount_))
             accounts.push_back({.fund_account = fundAccount_});
     } else if (ClientAccountsRequest(session_, clientId_).Send({.showError = true}) == 0) {
-        for (const Row& row : session_.Answer())
-            accounts.push_back(ReadRecord(row, kAccountFields));
+        // An answer that cannot be read counts as a failed query, as the box has said.
+        try {
+            for (const Row& row : session_.Answer())
+                accounts.push_back(ReadRecord(row, kAccountFields));
+        } catch (const AnswerFault&) {
+            accounts.clear();
+        }
     }
     return accounts;
 }
@@ -141,8 +146,14 @@ void TfrmClientProperty::QueryDeputies(const QString& fundAccount)
         .Str("id_no", 40, "");
     if (request.Send({.showError = true}) != 0)
         return;
-    for (const Row& row : session_.Answer())
-        deputies_.push_back(ReadRecord(row, kDeputyFields));
+    std::vector<TPropDeputyInfo> deputies;
+    try {
+        for (const Row& row : session_.Answer())
+            deputies.push_back(ReadRecord(row, kDeputyFields));
+    } catch (const AnswerFault&) {
+        return;
+    }
+    deputies_.insert(deputies_.end(), deputies.begin(), deputies.end());
 }
 
 void TfrmClientProperty::HcbbDeputyChange()
@@ -169,20 +180,38 @@ void TfrmClientProperty::LoadFileTab()
     if (request.Send({.showError = true}) != 0 || session_.Answer().IsEmpty())
         return;
 
-    const Row client = session_.Answer().First();
+    // Read whole before anything is shown: an answer that cannot be read shows nothing of it.
+    struct ClientFile {
+        QString client_id, full_name, client_name, client_status, id_kind, id_no, id_begindate, id_enddate;
+        char organ_flag = '\0';
+    };
+    static constexpr RecordField<ClientFile> kFileFields[] = {
+        RECORD_FIELD(ClientFile, client_id),     RECORD_FIELD(ClientFile, full_name),
+        RECORD_FIELD(ClientFile, client_name),   RECORD_FIELD(ClientFile, organ_flag),
+        RECORD_FIELD(ClientFile, client_status), RECORD_FIELD(ClientFile, id_kind),
+        RECORD_FIELD(ClientFile, id_no),         RECORD_FIELD(ClientFile, id_begindate),
+        RECORD_FIELD(ClientFile, id_enddate),
+    };
+    ClientFile file;
+    try {
+        file = ReadRecord(session_.Answer().First(), kFileFields);
+    } catch (const AnswerFault&) {
+        return;
+    }
+
     const TDictionaryService dictionary = session_.GetDictionary();
-    lbClientID->setText(client.Text("client_id"));
-    lbFullName->setText(client.Text("full_name"));
+    lbClientID->setText(file.client_id);
+    lbFullName->setText(file.full_name);
     if (IsBlank(lbFullName->text())) {
         lb2->setText("客户名称:");
-        lbFullName->setText(client.Text("client_name"));
+        lbFullName->setText(file.client_name);
     }
-    lbOrganFlag->setText(dictionary.GetCaption("organ_flag", client.Char("organ_flag")));
-    lbStatus->setText(dictionary.GetCaptions("holder_status", client.Text("client_status")));
-    lbIdKind->setText(dictionary.GetCaptions("id_kind", client.Text("id_kind")));
-    lbIDNo->setText(client.Text("id_no"));
-    lbIDBeginDate->setText(client.Text("id_begindate"));
-    lbIDEndDate->setText(client.Text("id_enddate"));
+    lbOrganFlag->setText(dictionary.GetCaption("organ_flag", file.organ_flag));
+    lbStatus->setText(dictionary.GetCaptions("holder_status", file.client_status));
+    lbIdKind->setText(dictionary.GetCaptions("id_kind", file.id_kind));
+    lbIDNo->setText(file.id_no);
+    lbIDBeginDate->setText(file.id_begindate);
+    lbIDEndDate->setText(file.id_enddate);
 }
 
 void TfrmClientProperty::LoadClientImage()
@@ -233,6 +262,11 @@ void TfrmClientProperty::ConfirmClientImage()
         .Char("receipt_flag", '0');
     if (request.Send({.showError = true, .timeout = 5000}) != 0)
         return;
+    // The counter has recorded the confirmation even when it names no serial number.
+    if (session_.Answer().IsEmpty()) {
+        MsgBox("客户身份信息确认，柜台未返回流水号！", "信息", box::kIconInformation);
+        return;
+    }
     const int serialNo = session_.Answer().First().Int("log_serial_no");
     MsgBox("客户身份信息确认，流水号[" + QString::number(serialNo) + "]！", "信息", box::kIconInformation);
 }

@@ -188,6 +188,40 @@ TEST_F(ClientProperty, F6ShowsTheClientFileAndRecordsTheConfirmation)
                 ElementsAre("90002 7007"));
 }
 
+TEST_F(ClientProperty, AnAnswerLackingAFieldShowsNothingOfItAndAConfirmationWithoutSerialNumberSaysSo)
+{
+    // Each account's deputies come without a name: none is listed.
+    Take(demo::kIndividual);
+    counter.Withhold(141004, "deputy_name");
+    clerk.Expect("功能141004的应答中没有字段deputy_name").Dismiss();
+    clerk.Expect("功能141004的应答中没有字段deputy_name").Dismiss();
+    clerk.Expect(kDialog)
+        .Then([&] {
+            EXPECT_THAT(clerk.Items("HcbbDeputy"), IsEmpty());
+            EXPECT_EQ(clerk.Text("lblFund_acct"), "");
+        })
+        .Press("hbtOK");
+    clerk.Key(Qt::Key_F5);
+    clerk.CheckAllCame();
+    counter.Heal();
+
+    Take(demo::kVisitingInstitution);
+    counter.Withhold(143011, "id_enddate");
+    counter.Withhold(120068);
+    clerk.Expect("功能143011的应答中没有字段id_enddate").Dismiss();
+    clerk.Expect(kDialog)
+        .Then([&] {
+            for (const char* label : {"lbClientID", "lbFullName", "lbStatus", "lbIDNo", "lbIDEndDate"})
+                EXPECT_EQ(clerk.Text(label), "") << label;
+        })
+        .Press("hbtArchiveConfirm")
+        .Press("hbtOK");
+    clerk.Expect("客户身份信息确认，柜台未返回流水号！").Dismiss();
+    clerk.Key(Qt::Key_F6);
+    EXPECT_THAT(counter.Column("SELECT client_id || ' ' || business_flag FROM operator_log"),
+                ElementsAre("90002 7007"));
+}
+
 TEST_F(ClientProperty, AClientFileWithoutFullNameShowsTheClientName)
 {
     counter.Sql("UPDATE clients SET full_name = '' WHERE client_id = '80001'");
