@@ -12,6 +12,8 @@
 #include "tools/Tools.h"
 #include "verification/VerificationGate.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int kRiskSourceConfig = 1100;
@@ -140,7 +142,10 @@ bool TAgreementClientForm::hedInputContentSubAccountValidate()
     sysnodeVersion_ = fund_->SysnodeVersion();
     ResetInput(true);
     clientTaken_ = true;
+    // A client whose risk level cannot be read is not taken: the signing would send a level of none.
+    auto unreadable = qScopeGuard([this] { DropClient(); });
     ShowClient();
+    unreadable.dismiss();
     ClientTaken();
     return true;
 }

@@ -715,6 +715,25 @@ TEST(SigningRules, WithoutTheClientRatingTheOpenFundRatingIsAsked)
     EXPECT_EQ(desk.counter.Last(kSign).Text("risk_level"), "0");
 }
 
+TEST(SigningRules, AnOpenFundRatingThatLacksItsLevelTakesNoClient)
+{
+    Desk desk;
+    desk.counter.Sql("UPDATE sys_config SET char_config = '0' WHERE config_no = 1100");
+    desk.Open("FrmAgreeSign");
+    desk.counter.Withhold(151017, "risk_level");
+    desk.clerk.Expect(kPasswordPrompt)
+        .Then([&] { desk.clerk.Type("hedPassword", demo::kPassword); })
+        .Press("btnOk");
+    desk.clerk.Expect("功能151017的应答中没有字段risk_level").Dismiss();
+    desk.clerk.Enter("hedInputContent", demo::kIndividual.account);
+    EXPECT_EQ(desk.clerk.Text("lbclient_nameValue"), "");
+    EXPECT_EQ(desk.clerk.Text("lbrisk_levelValue"), "");
+
+    desk.clerk.Expect(kNoClient).Dismiss();
+    desk.clerk.Press("hbtnSave");
+    EXPECT_THAT(desk.counter.Requests(kSign), IsEmpty());
+}
+
 TEST(SigningRules, WithoutAPrinterOrAReadableOutputModeTheProofEndsAfterSayingSo)
 {
     class NoPrinters : public IPrinterDevices {
