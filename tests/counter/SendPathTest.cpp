@@ -287,6 +287,24 @@ TEST_F(SendPath, ARecordsFieldsAreReadWhereTheyStoodAndByNameOnceTheLayoutChange
                                   demo::kIndividual.id, "x"));
 }
 
+TEST_F(SendPath, AFieldThatALaterAnswerLacksIsRefusedAndTheRecordKeepsWhatItHad)
+{
+    counter.Answer(kEchoSwapped, [](const SentRequest& request) {
+        return standin::Table::Of({{"client_id", request.Text("client_id")}});
+    });
+    ASSERT_EQ(Echo(), 0);
+    for (const Row& row : session.Answer()) {
+        Echoed echoed = ReadRecord(row, kEchoedFields);
+        ASSERT_EQ(Echo({}, kEchoSwapped), 0);
+        clerk.Expect("的应答中没有字段note").Dismiss();
+        EXPECT_THROW(ReadInto(echoed, row, std::span(kEchoedFields)), AnswerFault);
+        EXPECT_EQ(echoed.note, "x");
+        clerk.Expect("的应答中没有字段note").Dismiss();
+        EXPECT_THROW(row.Text("note"), AnswerFault);
+        EXPECT_EQ(row.Text("client_id"), demo::kIndividual.id);
+    }
+}
+
 TEST_F(SendPath, NothingStartsWhileARequestWaits)
 {
     counter.Delay(kEcho, [this] {
