@@ -354,21 +354,24 @@ int TAgreement::Sign(const QString& operationText)
     }
     Session().InitBusiFields();
     WriteParams(Session(), *this, kSignParams);
-    return Send(kSign, operationText, {"电子协议已签署成功!", "电子协议已签署，柜台未返回流水号，不打印凭证！"});
+    return Send(kSign, operationText,
+                {"电子协议已签署成功!", "电子协议已签署，柜台未返回流水号，不打印凭证！"});
 }
 
 int TAgreement::Correct(const QString& operationText)
 {
     Session().InitBusiFields();
     WriteParams(Session(), *this, kCorrectParams);
-    return Send(kCorrect, operationText, {"电子协议补签成功!", "电子协议已补签，柜台未返回流水号，不打印凭证！"});
+    return Send(kCorrect, operationText,
+                {"电子协议补签成功!", "电子协议已补签，柜台未返回流水号，不打印凭证！"});
 }
 
 int TAgreement::Cancel(const QString& operationText)
 {
     Session().InitBusiFields();
     WriteParams(Session(), *this, kCancelParams);
-    return Send(kCancel, operationText, {"电子协议已取消成功!", "电子协议已取消，柜台未返回流水号，不打印凭证！"});
+    return Send(kCancel, operationText,
+                {"电子协议已取消成功!", "电子协议已取消，柜台未返回流水号，不打印凭证！"});
 }
 
 // The functions' layouts have no op_content: only the counter review's own request carries it.

@@ -182,8 +182,8 @@ TEST_F(Signing, AFieldTheCounterLeavesOutIsItsErrorAndTakesNoClient)
         int functionNo;
         const char* field;
     };
-    for (const Case c : {Case{143011, "client_status"}, Case{144032, "client_rights"},
-                         Case{143011, "corp_risk_level"}}) {
+    for (const Case c :
+         {Case{143011, "client_status"}, Case{144032, "client_rights"}, Case{143011, "corp_risk_level"}}) {
         counter.Withhold(c.functionNo, c.field);
         clerk.Expect(QString("功能%1的应答中没有字段%2").arg(c.functionNo).arg(c.field)).Dismiss();
         clerk.Enter("hedInputContent", demo::kIndividual.account);

@@ -216,13 +216,14 @@ TEST_F(ClientInfo, ACapitalThatIsNoNumberIsRefusedAndKeepsTheDetails)
     const standin::Table organ =
         counter.Sql("SELECT * FROM organs WHERE client_id = :id", {{"id", demo::kInstitution.id}});
     for (const QVariant& value : {QVariant("zz"), QVariant("nan"), QVariant("inf"), QVariant("1e999"),
-                                 QVariant(qQNaN()), QVariant(qInf())}) {
+                                  QVariant(qQNaN()), QVariant(qInf())}) {
         standin::Table answer = organ;
         answer.rows[0][answer.columns.indexOf("register_fund")] = value;
         answer.rows[0][answer.columns.indexOf("organ_code")] = "不应留下";
         counter.Answer(143022, answer);
         clerk.Expect("功能143022的应答字段register_fund的值").Dismiss();
-        EXPECT_THROW(info.LoadOrganInfo(demo::kInstitution.account, "", false), AnswerFault) << value.toString().toStdString();
+        EXPECT_THROW(info.LoadOrganInfo(demo::kInstitution.account, "", false), AnswerFault)
+            << value.toString().toStdString();
         clerk.CheckAllCame();
         EXPECT_EQ(info.OrganInfo().register_fund, capital) << value.toString().toStdString();
         EXPECT_EQ(info.OrganInfo().organ_code, "MA0000001") << value.toString().toStdString();

@@ -185,7 +185,8 @@ QByteArray ChannelProbe::WithoutWithheld(const QByteArray& answer, int functionN
             packet.rows.clear();
             continue;
         }
-        const qsizetype column = std::ranges::find(packet.fields, name, &PacketField::name) - packet.fields.begin();
+        const qsizetype column =
+            std::ranges::find(packet.fields, name, &PacketField::name) - packet.fields.begin();
         if (column == packet.fields.size())
             continue;
         packet.fields.removeAt(column);
