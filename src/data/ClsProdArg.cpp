@@ -38,9 +38,12 @@ bool TProdArg::MayBeOffered() const
 
 void TProdArgList::Load(char prodType)
 {
-    Clear();
-    byNumber_.clear();
-    offeredByNumber_.clear();
+    const auto forgetAll = [this] {
+        Clear();
+        byNumber_.clear();
+        offeredByNumber_.clear();
+    };
+    forgetAll();
     session_.InitBusiFields();
     // Sent as filled from the named parameters, which hold no filter: the counter answers with every TA and
     // the product type is chosen here.
@@ -50,7 +53,7 @@ void TProdArgList::Load(char prodType)
         return;
 
     // A row that cannot be read leaves none of the answer listed.
-    auto unreadable = qScopeGuard([this] { Clear(); });
+    auto unreadable = qScopeGuard(forgetAll);
     for (const Row& row : session_.Answer()) {
         if (prodType == ' ' || row.Char("prod_type") == prodType)
             Index(Add(ReadRecord(row, kProdArgFields)));

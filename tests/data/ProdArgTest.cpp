@@ -72,6 +72,9 @@ TEST_F(TaAnswers, ARowThatCannotBeReadLeavesNoneOfTheAnswerListed)
     clerk.Expect("功能161101的应答字段init_date的值“zz”不是有效的整数").Dismiss();
     EXPECT_THROW(tas.Load(' '), AnswerFault);
     EXPECT_TRUE(tas.IsEmpty());
+    EXPECT_EQ(tas.FindByTaNo("T1"), nullptr);
+    tas.AddActiveTa(items, "T1");
+    EXPECT_THAT(Items(items), IsEmpty());
 }
 
 TEST_F(TaAnswers, OfTwoTasOfOneNumberTheFirstThatQualifiesIsOffered)
