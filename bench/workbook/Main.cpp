@@ -1,16 +1,16 @@
 // usage: workbook-bench [ROWS]
 //        workbook-bench --visit ours|freexl FILE ROUNDS
 // Has xlwt write a workbook of that many template rows, then reads it whole with ReadWorkbook and with xlrd,
-// each several times while the file is in the page cache, and compares the median times without the start of
-// either program. Then reads two large workbooks with ReadWorkbook and with FreeXL, a reader written in C,
-// each in a process of its own that visits every cell of every sheet alike: it takes the cell's text, a
-// number written as ReadWorkbook writes it, and counts its characters. Fails when the readers read different
-// cells or ours is too slow.
+// each several times while the file is in the page cache, and compares the median processor times without the
+// start of either program: ours must take under a tenth of xlrd's, which a reader that parsed the file twice
+// would not. Then reads two large workbooks with ReadWorkbook and with FreeXL, a reader written in C, each in
+// a process of its own that visits every cell of every sheet alike: it takes the cell's text, a number
+// written as ReadWorkbook writes it, and counts its characters. Fails when the readers read different cells
+// or ours is too slow. Processor times, as other programs on the machine stretch the elapsed ones.
 
 #include "formats/Workbook.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -19,12 +19,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
 constexpr int kRounds = 10;
-constexpr double kAllowedRatio = 0.8;
+constexpr double kAllowedRatio = 0.1;
 constexpr double kAllowedFreeXlRatio = 1;
 
 QString Python(const QString& script, const QStringList& arguments)
@@ -62,14 +63,22 @@ def text(cell):
     return cell.value
 times = []
 for _ in range(int(sys.argv[2])):
-    start = time.perf_counter()
+    start = time.thread_time()
     sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
     rows = [[text(cell) for cell in sheet.row(r)] for r in range(sheet.nrows)]
-    times.append(time.perf_counter() - start)
+    times.append(time.thread_time() - start)
 print(statistics.median(times))
 for row in rows:
     print('\t'.join(row))
 )";
+
+/// The processor time that this thread has used so far, in seconds.
+double ThreadSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9;
+}
 
 double Median(std::vector<double> times)
 {
@@ -159,10 +168,9 @@ int Visit(const QString& reader, const QString& path, int rounds)
     std::vector<double> times;
     Visited visited;
     for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
+        const double started = ThreadSeconds();
         visited = visit(path);
-        times.push_back(timer.nsecsElapsed() / 1e9);
+        times.push_back(ThreadSeconds() - started);
     }
     std::printf("%.6f %lld %lld\n", Median(times), visited.cells, visited.length);
     return 0;
@@ -214,10 +222,9 @@ int main(int argc, char* argv[])
     std::vector<double> ourTimes;
     std::optional<Workbook> workbook;
     for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
+        const double started = ThreadSeconds();
         workbook = ReadWorkbook(path);
-        ourTimes.push_back(timer.nsecsElapsed() / 1e9);
+        ourTimes.push_back(ThreadSeconds() - started);
     }
     const double ourTime = Median(ourTimes);
     QStringList ours;

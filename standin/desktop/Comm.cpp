@@ -3,12 +3,20 @@
 #include "formats/Errors.h"
 #include "formats/Gbk.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <ctime>
+
 namespace standin {
 namespace {
+
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
 
 QString Quoted(const QString& text)
 {
@@ -54,15 +62,14 @@ void Comm::TraceTo(const QString& path)
 
 int Comm::Send(const char* buffer, int length, int /*timeout*/)
 {
-    QElapsedTimer serving;
-    serving.start();
+    const std::chrono::nanoseconds started = ThreadTime();
     const std::optional<ChannelMessage> request = ChannelMessage::Decode({buffer, length});
     if (!request)
         return Fail(-10, "请求报文校验失败");
 
     const ChannelMessage answer = counter_.Handle(*request);
     answers_[++lastHandle_] = answer.Encode();
-    serving_ += std::chrono::nanoseconds(serving.nsecsElapsed());
+    serving_ += ThreadTime() - started;
     if (trace_.isOpen())
         trace_.write(TraceLine(*request, answer.returnCode).toUtf8() + '\n');
     return lastHandle_;

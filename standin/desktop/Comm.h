@@ -22,7 +22,8 @@ public:
     int ErrorNo() const override { return errorNo_; }
     QString ErrorText() const override { return errorText_; }
 
-    /// The time spent serving requests so far: reading them, the counter's work and packing its answers.
+    /// The processor time that this thread has spent serving requests so far: reading them, the counter's
+    /// work and packing its answers. Not the elapsed time, which other programs on the machine stretch.
     std::chrono::nanoseconds ServingTime() const { return serving_; }
 
 private:
