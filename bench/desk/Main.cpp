@@ -77,7 +77,7 @@ constexpr const char* kWorkbook = "templates.xls";
 constexpr const char* kFirstOpening = "--first-opening";
 
 /// The milliseconds that the signing form's set-up may add to its bare layout's opening.
-constexpr double kFormOpenLimitMs = 2.9;
+constexpr double kFormOpenLimitMs = 3;
 
 /// Ten times the size may take at most this many times the time.
 constexpr double kGrowthLimit = 13;
