@@ -411,6 +411,8 @@ public:
         const double ratio = Ratio(
             "search_10x", 7, [&] { return timed("3", 10000); }, [&] { return timed("G", 1000); });
         ClosePages();
+        // The template form lists them as it opens: the figures after this one would time that listing.
+        data.Run("DELETE FROM agree_models");
         Report("search_10x", ratio, kGrowthLimit);
     }
 
