@@ -539,7 +539,8 @@ public:
         AddTas(4000);
         growth("import_upload_row_growth", "import_upload_250_ms", {250, 1000, 4000}, 4000, true);
 
-        // The disk: a sync of each marked row, in an import of 500.
+        // The disk: a sync of each marked row, in an import of 500, timed as it elapses, since waiting for
+        // the disk takes no processor time.
         int syncs = 0;
         double syncing = 0;
         WorkbookMarks::SetDiskSync([&](int descriptor) {
