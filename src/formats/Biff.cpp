@@ -190,25 +190,6 @@ private:
         return globals_.codePage.Decode(reader.Bytes(int(std::min<qsizetype>(count, reader.Remaining()))));
     }
 
-    static bool IsCellRecord(quint16 id)
-    {
-        switch (id) {
-        case kLabel:
-        case kLabelSst:
-        case kRString:
-        case kNumber:
-        case kRk:
-        case kMulRk:
-        case kBlank:
-        case kMulBlank:
-        case kBoolErr:
-        case kFormula:
-            return true;
-        default:
-            return false;
-        }
-    }
-
     /// Adds a range to the row's, joined to the last one where it follows on.
     void Place(int row, qsizetype begin, qsizetype end)
     {

@@ -61,25 +61,6 @@ QByteArray SplitRun(quint16 id, int row, int first, QByteArrayView entries, int 
     return record;
 }
 
-bool IsCell(quint16 id)
-{
-    switch (id) {
-    case kLabel:
-    case kLabelSst:
-    case kRString:
-    case kNumber:
-    case kRk:
-    case kBlank:
-    case kBoolErr:
-    case kFormula:
-    case kMulRk:
-    case kMulBlank:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /// Records that belong to the cell before them.
 bool IsPartOfCell(quint16 id)
 {
@@ -162,7 +143,7 @@ private:
 
         if (record.id == kIndex || record.id == kDbCell)
             return true; // their offsets would be wrong; Excel does without them
-        if (!IsCell(record.id)) {
+        if (!IsCellRecord(record.id)) {
             Note(record, edited.size());
             edited += whole;
             if (record.id == kRow || record.id == kDimensions || partOfCell_)

@@ -352,6 +352,26 @@ struct Globals {
     QList<std::pair<qsizetype, qsizetype>> stringPlaces;
 };
 
+/// Whether a record holds cells of a row: one cell, or a run of them.
+inline bool IsCellRecord(quint16 id)
+{
+    switch (id) {
+    case kLabel:
+    case kLabelSst:
+    case kRString:
+    case kNumber:
+    case kRk:
+    case kMulRk:
+    case kBlank:
+    case kMulBlank:
+    case kBoolErr:
+    case kFormula:
+        return true;
+    default:
+        return false;
+    }
+}
+
 /// Whether a BOF record begins a worksheet, as a sheet entry must name one: the globals' own BOF or a
 /// chart's read as a worksheet would be marked into what is not one.
 inline bool BeginsWorksheet(const Record& record)
