@@ -49,7 +49,7 @@ QString AskTemplateFileTarget(const TAgreeModel& model, const QString& dialogNam
 {
     const QString extension = model.GetFileExt();
     QString chosen = AskSaveFileName(
-        dialogName, {.filter = extension, .fileName = PlainFileName(model.bull_title) + extension});
+        dialogName, {.filter = extension, .fileName = ProposedFileName(model.bull_title, extension)});
     // The operator may type a name of another ending, or a title's own dot, as in "v1.2", may look like one.
     if (!chosen.isEmpty() && !chosen.endsWith(extension, Qt::CaseInsensitive))
         chosen += extension;

@@ -4,11 +4,44 @@
 #include "formats/Text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+/// The most bytes that one name in a folder may take.
+constexpr qsizetype kLongestFileName = 255;
+
+bool IsSeparatorOrControl(QChar c)
+{
+    return c == '/' || c == '\\' || c.unicode() < ' ';
+}
+
+/// The bytes that the character at `i`, with the second half of a pair, takes in a file name on disk, and
+/// how many QChars it spans.
+std::pair<qsizetype, qsizetype> EncodedCharacter(const QString& text, qsizetype i)
+{
+    const qsizetype span =
+        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return {QFile::encodeName(text.mid(i, span)).size(), span};
+}
+
+/// The longest head of `text` that takes at most `room` bytes on disk and splits no character.
+QString HeadInBytes(const QString& text, qsizetype room)
+{
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const auto [bytes, span] = EncodedCharacter(text, end);
+        if (bytes > room)
+            break;
+        room -= bytes;
+        end += span;
+    }
+    return text.left(end);
+}
 
 bool HasDriveLetter(const QString& path)
 {
@@ -54,23 +87,30 @@ QString RealPath(const QString& stationPath)
 
 bool IsSafeFileName(const QString& name)
 {
-    const auto isForbidden = [](QChar c) { return c == '/' || c == '\\' || c.unicode() < ' '; };
     return !IsBlank(name) && name != "." && name != ".." &&
-           std::none_of(name.begin(), name.end(), isForbidden);
+           std::none_of(name.begin(), name.end(), IsSeparatorOrControl);
 }
 
 QString PlainFileName(const QString& text)
 {
     QString name = text;
-    for (QChar& c : name) {
-        if (c == '/' || c == '\\' || c.unicode() < ' ')
-            c = '_';
-    }
+    std::replace_if(name.begin(), name.end(), IsSeparatorOrControl, QChar('_'));
     name.replace("..", "_");
     // A name that begins with a dot is a hidden file.
     if (name.startsWith('.'))
         name[0] = '_';
     return name;
+}
+
+QString ProposedFileName(const QString& title, const QString& extension)
+{
+    QString ending = extension;
+    std::replace_if(ending.begin(), ending.end(), IsSeparatorOrControl, QChar('_'));
+    ending = HeadInBytes(ending, kLongestFileName - 1);
+    const QString name =
+        HeadInBytes(PlainFileName(title), kLongestFileName - QFile::encodeName(ending).size());
+    // An empty head would make the extension a hidden file's name.
+    return (name.isEmpty() ? "_" : name) + ending;
 }
 
 QString ExtractFileName(const QString& path)

@@ -21,6 +21,11 @@ bool IsSafeFileName(const QString& name);
 /// hidden file.
 QString PlainFileName(const QString& text);
 
+/// The name to propose for a local file made of a title and an extension: the title as PlainFileName gives
+/// it, cut by whole characters so that the name with its extension fits in the 255 bytes that a file name
+/// may take on disk.
+QString ProposedFileName(const QString& title, const QString& extension);
+
 /// The part after the last separator of either kind.
 QString ExtractFileName(const QString& path);
 

@@ -19,6 +19,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -546,11 +547,17 @@ TEST_F(Signing, TheTemplateFileIsSavedUnderTheChosenNameWithItsExtension)
 {
     TakeClient(demo::kIndividual);
     ChooseSignature();
-    const QString chosen = proofs.filePath("约定书");
-    clerk.Expect("另存为").ChooseFile(chosen);
-    clerk.Expect("电子协议模板文件已下载到" + chosen + ".txt").Dismiss();
-    clerk.Press("BtnDownload");
-    EXPECT_EQ(TAgreeModel::GetLocalFileMd5(chosen + ".txt"), "98f8d3a22fadc52bcfb422c2b06032f8");
+    // A dot of the name's own is no extension; the template's own, in any case, is not added again.
+    const std::pair<const char*, const char*> names[] = {
+        {"约定书", "约定书.txt"}, {"合同v1.2", "合同v1.2.txt"}, {"合同.TXT", "合同.TXT"}};
+    for (const auto& [typed, saved] : names) {
+        clerk.Expect("另存为").ChooseFile(proofs.filePath(typed));
+        clerk.Expect("电子协议模板文件已下载到" + proofs.filePath(saved)).Dismiss();
+        clerk.Press("BtnDownload");
+        EXPECT_EQ(TAgreeModel::GetLocalFileMd5(proofs.filePath(saved)), "98f8d3a22fadc52bcfb422c2b06032f8");
+    }
+    EXPECT_THAT(QDir(proofs.path()).entryList(QDir::Files),
+                UnorderedElementsAre("约定书.txt", "合同v1.2.txt", "合同.TXT"));
 }
 
 TEST_F(Signing, TheProposedNameOfTheTemplateFileLeadsIntoNoOtherFolder)
@@ -610,8 +617,14 @@ TEST_F(Signing, EnterInAHurryNeitherWaivesTheClientsPasswordNorSignsAgain)
 
 TEST(SigningRules, TheTemplateFileTakenByItsProposedNameIsNoHiddenFileAndHasTheTemplatesExtension)
 {
-    const std::pair<const char*, const char*> titles[] = {
-        {".profile", "_profile.txt"}, {"/etc/cron.d/x", "_etc_cron.d_x.txt"}, {"协议 v1.2", "协议 v1.2.txt"}};
+    // A name on disk takes at most 255 bytes: 83 characters of three bytes and ".txt".
+    const std::pair<QString, QString> titles[] = {
+        {".profile", "_profile.txt"},
+        {"/etc/cron.d/x", "_etc_cron.d_x.txt"},
+        {"协议 v1.2", "协议 v1.2.txt"},
+        {QString(300, u'合'), QString(83, u'合') + ".txt"},
+        {QString(80, u'合') + "ab\tc", QString(80, u'合') + "ab_c.txt"},
+    };
     for (const auto& [title, name] : titles) {
         Desk desk;
         desk.counter.Sql("UPDATE agree_models SET bull_title = :title WHERE bull_title = '电子签名约定书'",

@@ -81,6 +81,30 @@ TEST(Paths, RefusesNamesThatLeaveTheirFolder)
     }
 }
 
+TEST(Paths, AProposedNameFitsOnDiskWithItsExtensionWhole)
+{
+    const QString fourBytes = QString::fromUcs4(U"😀");
+    const struct {
+        QString title;
+        QString extension;
+        QString name;
+    } cases[] = {
+        {QString(300, u'前'), ".txt", QString(83, u'前') + ".txt"},
+        // No character is split: "a" and 62 of four bytes take 249 of the 251 bytes left.
+        {"a" + fourBytes.repeated(70), ".doc", "a" + fourBytes.repeated(62) + ".doc"},
+        {QString("前") + QChar(0) + "后", ".txt", "前_后.txt"},
+        {"", ".txt", "_.txt"},
+        {"合同", QString(".d") + QChar(7) + "c", "合同.d_c"},
+        {"合同", "." + QString(300, 'x'), "_." + QString(253, 'x')},
+    };
+    for (const auto& c : cases) {
+        const QString name = ProposedFileName(c.title, c.extension);
+        EXPECT_EQ(name, c.name) << c.title;
+        EXPECT_LE(name.toUtf8().size(), 255) << c.title;
+        EXPECT_TRUE(IsSafeFileName(name)) << c.title;
+    }
+}
+
 TEST(IniFile, ReadsGbkAndKeepsTheRestWhenWriting)
 {
     const QTemporaryDir folder;
