@@ -204,8 +204,9 @@ bool TAgreeModel::UploadFile(const QString& localFile, const QString& asName, co
 bool TAgreeModel::DownloadFile(const QString& localFile, const QString& asName,
                                const QString& serverDir) const
 {
-    // The folder is the one of file_path itself, so the rest is the stored name.
-    const QString folder = WithFinalSlash(serverDir);
+    // The folder is the one of file_path itself, so the rest is the stored name; a file_path without one
+    // is the stored name whole.
+    const QString folder = serverDir.isEmpty() ? QString() : WithFinalSlash(serverDir);
     int fileTime = 0;
     return DownloadStoreFile(Session(), {.name = asName}, {folder, file_path.mid(folder.size())}, localFile,
                              fileTime) == 0;

@@ -265,6 +265,14 @@ TEST_F(Templates, DownloadAsksForTheNameAfterTheFolder)
     // A folder longer than that of file_path leaves a name that the store does not have.
     EXPECT_FALSE(model.DownloadFile(target, demo::kTemplateStore, "/home/morvask/AgreeModel/2026"));
     EXPECT_EQ(counter.Last(709998).Text("FileName"), "203141208007.txt");
+
+    // A file_path without a folder is the stored name whole.
+    TAgreeModel bare = model;
+    bare.file_path = "根目录.txt";
+    WriteFile(StoredFile("/根目录.txt"), "根目录下的模板");
+    ASSERT_TRUE(bare.DownloadFile(target, demo::kTemplateStore, ExtractServerDir(bare.file_path)));
+    EXPECT_EQ(counter.Last(709999).Text("FileName"), "根目录.txt");
+    EXPECT_EQ(ReadFile(target), "根目录下的模板");
 }
 
 TEST_F(Templates, AskForTheProductSubsystem)
