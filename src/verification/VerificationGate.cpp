@@ -277,6 +277,13 @@ struct CrossBranchCheck {
     }
 };
 
+/// The end of the password prompt's title, such as "的交易密码:  "; nothing for a kind without a word.
+QString PasswordPromptEnding(char kind)
+{
+    const QString word = PasswordKindText(kind);
+    return word.isEmpty() ? QString() : "的" + word + ":  ";
+}
+
 } // namespace
 
 bool CheckClientBusiness(TBusiForm& form, TZq08IDEdit* idEdit, int functionNo, TFund* fund,
@@ -444,8 +451,7 @@ void AskClientPassword(TBusiForm& form, int functionNo, const QString& clientNum
                         .PasswordKind = kind,
                         .VerifiedKind = state.VerifiedKind});
             const QString prompt = info.MenuID == 142702 ? " " + promptText : QString();
-            dialog.setWindowTitle("请输资产账号" + fundAccountText + prompt + "的" + PasswordKindText(kind) +
-                                  ":  ");
+            dialog.setWindowTitle("请输资产账号" + fundAccountText + prompt + PasswordPromptEnding(kind));
             const bool accepted = dialog.ShowModal();
             found = dialog.Found();
             found.Cancelled = found.Cancelled || !accepted;

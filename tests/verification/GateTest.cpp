@@ -339,6 +339,29 @@ TEST_F(Gate, ThePasswordPromptAsksOnceAndKeepsNothingOnCancel)
     EXPECT_EQ(result.Password, "");
 }
 
+// The close box gives the prompt up as 取消 does; only the three kinds name their word in the title.
+TEST_F(Gate, ThePasswordPromptNamesItsKindAndClosingItCancels)
+{
+    const std::pair<const char*, QString> kinds[] = {
+        {"1", "请输资产账号100001的资金密码:  "},
+        {"3", "请输资产账号100001的查询密码:  "},
+        {"4", "请输资产账号100001"},
+    };
+    for (const auto& [kind, title] : kinds) {
+        counter.Sql("UPDATE functions SET password_kind = :kind WHERE function_no = 148202",
+                    {{"kind", kind}});
+        clerk.Expect("请输资产账号100001").Then([&, title = title] {
+            EXPECT_EQ(clerk.Surface()->windowTitle(), title);
+            clerk.Surface()->close();
+        });
+        TPasswordCheckResult result;
+        AskClientPassword(form, kSign, demo::kIndividual.id, demo::kIndividual.account, 0, "", result);
+        EXPECT_TRUE(result.Cancelled) << kind;
+        EXPECT_FALSE(result.Passed()) << kind;
+        EXPECT_EQ(result.Password, "") << kind;
+    }
+}
+
 } // namespace
 
 namespace {
