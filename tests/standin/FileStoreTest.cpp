@@ -19,7 +19,10 @@ using namespace standin;
 namespace {
 
 constexpr int kStorePiece = 709997;
+constexpr int kFileInfo = 709998;
 constexpr int kFetchPiece = 709999;
+constexpr int kBadPath = 709101;
+constexpr int kNoSuchFile = 709102;
 
 class StandInFileStore : public testing::Test {
 protected:
@@ -121,6 +124,29 @@ TEST_F(StandInFileStore, RefusesWhatIsNoFileOrFolder)
     }
     EXPECT_NE(upload.get(), 0);
     EXPECT_NE(Fetch("/a/", "pipe.doc").first, 0);
+}
+
+// A folder step that is a link is refused, whether the link leads to a folder or nowhere; only a step that
+// does not exist makes the file one that the store does not have.
+TEST_F(StandInFileStore, RefusesAFolderStepThatIsALink)
+{
+    const QTemporaryDir outside;
+    WriteFile(outside.filePath("x.doc"), "secret");
+    QFile::link(outside.path(), store + "link");
+    QFile::link(outside.filePath("gone"), store + "dangling");
+    const auto info = [&](const QString& dir) {
+        return Ask(kFileInfo, {{{"Dir", PacketField::String, 256}, dir},
+                               {{"FileName", PacketField::String, 256}, "x.doc"},
+                               {{"Version", PacketField::Integer}, 2},
+                               {{"StoreServer", PacketField::String, 1}, "0"}})
+            .first;
+    };
+    const std::pair<const char*, int> folders[] = {
+        {"/link/", kBadPath}, {"/dangling/", kBadPath}, {"/missing/", kNoSuchFile}};
+    for (const auto& [dir, result] : folders) {
+        EXPECT_EQ(Fetch(dir, "x.doc").first, result) << dir;
+        EXPECT_EQ(info(dir), result == kNoSuchFile ? 0 : result) << dir;
+    }
 }
 
 } // namespace
