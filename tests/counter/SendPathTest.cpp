@@ -287,6 +287,39 @@ TEST_F(SendPath, ARecordsFieldsAreReadWhereTheyStoodAndByNameOnceTheLayoutChange
                                   demo::kIndividual.id, "x"));
 }
 
+struct Named {
+    QString kept;
+    QString trimmed;
+    QString cut;
+};
+constexpr RecordField<Named> kNamedFields[] = {
+    {"note", &Named::kept},
+    {"note", &Named::trimmed, {.trimmed = true}},
+    {"note", &Named::cut, {.width = 4}},
+};
+
+// A trimmed field loses the blanks at either end, a cut one keeps no more bytes than its width, whole
+// characters, and any other keeps the text as the counter sent it.
+TEST_F(SendPath, ARecordTrimsAndCutsOnlyTheFieldsThatAskForIt)
+{
+    const struct {
+        QString sent;
+        QString trimmed;
+        QString cut;
+    } cases[] = {
+        {"名称  ", "名称", "名称"}, {"  名称", "名称", "  名"},       {" 名 称 ", "名 称", " 名 "},
+        {"名称", "名称", "名称"},   {"长的名称", "长的名称", "长的"},
+    };
+    for (const auto& row : cases) {
+        counter.Answer(kEcho, [&](const SentRequest&) { return standin::Table::Of({{"note", row.sent}}); });
+        ASSERT_EQ(Echo(), 0);
+        const Named named = ReadRecord(session.Answer().First(), kNamedFields);
+        EXPECT_EQ(named.kept, row.sent);
+        EXPECT_EQ(named.trimmed, row.trimmed) << qPrintable(row.sent);
+        EXPECT_EQ(named.cut, row.cut) << qPrintable(row.sent);
+    }
+}
+
 TEST_F(SendPath, AFieldThatALaterAnswerLacksIsRefusedAndTheRecordKeepsWhatItHad)
 {
     counter.Answer(kEchoSwapped, [](const SentRequest& request) {
