@@ -833,6 +833,70 @@ TEST_F(WorkbookFile, AWorkbookThatCannotBePreparedIsLeftAsItWas)
     EXPECT_EQ(CellsOf(path), Rows({{}, {"", "1"}, {"", "Y"}}));
 }
 
+TEST_F(WorkbookFile, AContinueOfTheSharedStringsThatTakesAByteOfTheNextRecordIsMarkedWholeOrNotAtAll)
+{
+    // Shared strings enough to go on in a CONTINUE record, which the globals' EOF follows, and a formula,
+    // whose record's odd length puts the sheet's records after it at odd places.
+    WriteWithXlwt(Path("whole.xls"), R"(
+sheet = book.add_sheet('模板')
+sheet.write(0, 2, xlwt.Formula('1+1'))
+for r in range(330):
+    sheet.write(r, 0, '文本%04d' % r); sheet.write(r, 1, 'text%04d' % r)
+)");
+    QByteArray stream = StreamIn(Path("whole.xls"));
+    qsizetype at = 0;
+    while (at + 4 <= stream.size() && qFromLittleEndian<quint16>(stream.constData() + at) != 0x003C)
+        at += 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2);
+    ASSERT_LE(at + 4, stream.size()) << "no CONTINUE";
+    const quint16 length = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+    ASSERT_EQ(stream.mid(at + 4 + length, 4), Record(0x000A, {}));
+    // One byte too long, the CONTINUE takes the first of the EOF's. The globals are then walked one byte
+    // off: the rest of the EOF and the sheet's BOF read as a record that reaches into the sheet, up to one
+    // of its records past the formula, and the walk ends at the sheet's EOF. The strings and the sheet are
+    // whole, and xlrd and LibreOffice read every cell as we do, LibreOffice with the formula computed.
+    qToLittleEndian(quint16(length + 1), stream.data() + at + 2);
+    SaveStream(path, "Workbook", stream);
+    const QByteArray damaged = ReadFile(path);
+    const Rows whole = CellsOf(Path("whole.xls"));
+    ASSERT_EQ(CellsOf(path), whole);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    Rows computed = whole;
+    computed[0] += "2";
+    EXPECT_EQ(ReadWithLibreOffice(path).value("模板"), computed);
+
+    // The mark goes into a new cell, so that every record after it moves and the walk one byte off lands
+    // elsewhere. A mark is written only into a file that both read whole with it.
+    Rows marked = whole;
+    marked[1] += {"", "Y"};
+    const auto expectMarkedOrLeft = [&](bool written, const WorkbookError& error, const QByteArray& before) {
+        if (written) {
+            WorkbookError unread;
+            const std::optional<Workbook> after = ReadWorkbook(path, &unread);
+            ASSERT_TRUE(after) << "marked into a workbook that cannot be read: " << unread.reason;
+            EXPECT_EQ(Trimmed(after->sheets.value(0).rows), marked);
+            ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+        } else {
+            EXPECT_FALSE(error.reason.isEmpty());
+            EXPECT_TRUE(ReadFile(path) == before);
+        }
+    };
+    WorkbookError error;
+    expectMarkedOrLeft(WriteWorkbookCell(path, 0, 1, 3, "Y", &error), error, damaged);
+
+    WriteFile(path, damaged);
+    std::optional<WorkbookMarks> marks = WorkbookMarks::Prepare(path, 0, 3, {1, 2}, "Y", &error);
+    if (!marks) {
+        expectMarkedOrLeft(false, error, damaged);
+        return;
+    }
+    const std::optional<Workbook> ready = ReadWorkbook(path, &error);
+    ASSERT_TRUE(ready) << "prepared into a workbook that cannot be read: " << error.reason;
+    EXPECT_EQ(Trimmed(ready->sheets.value(0).rows), whole) << "preparing changed a cell";
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsXlrd(path));
+    const QByteArray prepared = ReadFile(path);
+    expectMarkedOrLeft(marks->Mark(1, &error), error, prepared);
+}
+
 // ----- What belongs to a cell record -----
 
 TEST_F(WorkbookFile, ANewCellGoesAfterTheRecordsThatBelongToTheFormulaBeforeIt)
