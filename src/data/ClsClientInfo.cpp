@@ -5,6 +5,7 @@
 #include "data/AssetFunc.h"
 #include "data/uLongInfo.h"
 #include "formats/Text.h"
+#include "platform/Boxes.h"
 
 namespace {
 
@@ -163,6 +164,18 @@ char CharConfigOr(TSysConfigList& config, int configNo, int branchNo, char fallb
     return config.GetCharConfig(configNo, value, branchNo) ? value : fallback;
 }
 
+/// Whether the answer has the row that it is read for. The counter accepted the query all the same, so no
+/// error of its own is shown: when errors are shown, this says what is missing.
+bool AnsweredWithRow(TCounterSession& session, int functionNo, bool showError, const char* missing)
+{
+    if (!session.Answer().IsEmpty())
+        return true;
+    if (showError)
+        MsgBox(QString("功能%1的应答中没有记录，%2").arg(functionNo).arg(QString::fromUtf8(missing)), "警告!",
+               box::kIconWarning);
+    return false;
+}
+
 } // namespace
 
 TClientInfo::TClientInfo(TCounterSession& session, TClientContext& client)
@@ -177,12 +190,14 @@ bool TClientInfo::LoadClientInfo(const QString& fundAccount, const QString& clie
     GetSysnodeVersion(session_, info.BranchNo, ' ', version);
     const bool newerCounter = version == kNewerCounter;
 
-    Request request(session_, newerCounter ? 160208 : 143011, header::kClientQuery);
+    const int functionNo = newerCounter ? 160208 : 143011;
+    Request request(session_, functionNo, header::kClientQuery);
     request.Str("fund_account", 18, fundAccount)
         .Str("client_id", 18, clientId)
         .Int("branch_no", newerCounter ? info.BranchNo : info.ClientBranchNo);
     // An answer without a row names no client either.
-    if (request.Send({.showError = showError}) != 0 || session_.Answer().IsEmpty()) {
+    if (request.Send({.showError = showError}) != 0 ||
+        !AnsweredWithRow(session_, functionNo, showError, "未取到客户信息")) {
         client_.SetClientId("");
         return false;
     }
@@ -223,7 +238,8 @@ bool TClientInfo::LoadOrganInfo(const QString& fundAccount, const QString& clien
         .Str("fund_account", 18, fundAccount)
         .Str("client_id", 18, clientId)
         .Int("branch_no", 0);
-    if (request.Send({.showError = showError}) != 0 || session_.Answer().IsEmpty())
+    if (request.Send({.showError = showError}) != 0 ||
+        !AnsweredWithRow(session_, 143022, showError, "未取到机构信息"))
         return false;
 
     const Row row = session_.Answer().First();

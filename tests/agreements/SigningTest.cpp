@@ -201,6 +201,21 @@ TEST_F(Signing, AFieldTheCounterLeavesOutIsItsErrorAndTakesNoClient)
     }
 }
 
+// An answer that names no client takes none, and says so.
+TEST_F(Signing, AClientQueryAnsweredWithoutARowSaysSoAndTakesNoClient)
+{
+    counter.Withhold(143011);
+    clerk.Expect("功能143011的应答中没有记录，未取到客户信息").Dismiss();
+    clerk.Enter("hedInputContent", demo::kIndividual.account);
+    clerk.CheckAllCame();
+    EXPECT_EQ(clerk.Text("lbclient_nameValue"), "");
+    counter.Heal();
+
+    clerk.Expect(kNoClient).Dismiss();
+    clerk.Press("hbtnSave");
+    EXPECT_THAT(counter.Requests(kSign), IsEmpty());
+}
+
 TEST_F(Signing, ATemplateListWithoutAFieldOffersNoTemplate)
 {
     TakeClient(demo::kIndividual);
