@@ -185,8 +185,12 @@ void TFrmAgreeModel::btnDelClick()
     const QString number = model->agree_model_no;
     const int index = lvModel->indexOfTopLevelItem(row);
     std::unique_ptr<QTreeWidgetItem> taken(lvModel->takeTopLevelItem(index));
-    if (!models_->DeleteModel(number))
-        lvModel->insertTopLevelItem(index, taken.release());
+    if (models_->DeleteModel(number))
+        return;
+    // Taking the row out chose its neighbour: the operator's next delete would be of another template.
+    QTreeWidgetItem* kept = taken.release();
+    lvModel->insertTopLevelItem(index, kept);
+    lvModel->setCurrentItem(kept);
 }
 
 void TFrmAgreeModel::hbb_batchClick()

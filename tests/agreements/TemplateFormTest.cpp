@@ -382,6 +382,27 @@ TEST_F(TemplateForm, DeletesOnlyAnInactiveTemplateThatTheOperatorConfirms)
     EXPECT_EQ(Stored(kInactive, "agree_model_no"), "");
 }
 
+TEST_F(TemplateForm, ADeleteThatTheCounterRefusesLeavesTheRowChosen)
+{
+    Open();
+    const int index = IndexOf(kInactive);
+    clerk.SelectRow("lvModel", index);
+    counter.Fail(kMaintain, Fault::CounterError);
+    clerk.Expect("确定删除该电子协议模板？").Yes();
+    clerk.Expect(CounterProbe::kInjectedText).Dismiss();
+    clerk.Expect("电子协议模板删除失败！").Dismiss();
+    clerk.Press("btnDel");
+    EXPECT_EQ(IndexOf(kInactive), index);
+    EXPECT_EQ(Stored(kInactive, "agree_model_no"), kInactive);
+    clerk.Screenshot("refused");
+
+    // The operator tries again at once, without choosing the row anew.
+    clerk.Expect("确定删除该电子协议模板？").Yes();
+    clerk.Press("btnDel");
+    EXPECT_EQ(RowOf(kInactive), QStringList());
+    EXPECT_EQ(Stored(kInactive, "agree_model_no"), "");
+}
+
 TEST_F(TemplateForm, AFailedSearchEmptiesTheList)
 {
     Open();
