@@ -144,9 +144,9 @@ void TFrmAgreementModelBatch::AddResultRow(AgreementModelInfo& record, bool with
     cells[kResultProcessing] = record.processed;
     if (withCaptions) {
         const batch::CodeMaps& maps = rules_.Maps();
-        cells[kResultAgreeType] += "  " + maps.agreeTypes.Get(record.agreeType);
-        cells[kResultAcctExchType] += "  " + maps.acctExchTypes.Get(record.acctExchType);
-        cells[kResultSubType] += "  " + maps.subTypes.Get(record.subType);
+        cells[kResultAgreeType] += "  " + maps.agreeTypes.Caption(record.agreeType);
+        cells[kResultAcctExchType] += "  " + maps.acctExchTypes.Caption(record.acctExchType);
+        cells[kResultSubType] += "  " + maps.subTypes.Caption(record.subType);
         cells[kResultRiskFlag] = FlagCaption(record.riskFlag);
         cells[kResultActiveFlag] = FlagCaption(record.activeFlag);
         cells[kResultProcessing] = FlagCaption(record.processed);

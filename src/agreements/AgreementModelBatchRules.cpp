@@ -127,17 +127,17 @@ QString CheckAdd(const AgreementModelInfo& record, const CodeMaps& maps)
         return "模板标题不能为空";
     if (IsBlank(type))
         return "电子协议类型不能为空";
-    if (!maps.agreeTypes.ContainsKey(type))
+    if (!maps.agreeTypes.Has(type))
         return "未找到电子协议类型" + type;
     if (withSubTypes && IsBlank(record.subType))
         return "电子协议子类不能为空";
     if (!withSubTypes && !IsBlank(record.subType))
         return "协议子类与协议类型不匹配" + record.subType;
-    if (withSubTypes && !maps.subTypes.ContainsKey(record.subType))
+    if (withSubTypes && !maps.subTypes.Has(record.subType))
         return "未找到电子协议子类" + record.subType;
     if (IsBlank(record.acctExchType))
         return "账户交易类别不能为空";
-    if (!maps.acctExchTypes.ContainsKey(record.acctExchType))
+    if (!maps.acctExchTypes.Has(record.acctExchType))
         return "找不到对应的账户交易类别";
     if (!IsYesOrNo(record.riskFlag))
         return "是否需要测评字段数据有误请填写N或Y";
@@ -201,6 +201,18 @@ bool HasTwoOfATitle(const Sheet& sheet)
 }
 
 } // namespace
+
+void DictionaryCodes::Put(const QString& code, const QString& caption)
+{
+    captions_.Put(code, caption);
+    codes_.insert(code);
+}
+
+void DictionaryCodes::Clear()
+{
+    captions_.Clear();
+    codes_.clear();
+}
 
 QString Sheet::Text(int row, Column column) const
 {
@@ -362,7 +374,7 @@ void TBatchRules::LoadSettings()
 void TBatchRules::BuildCodeMaps()
 {
     const TDictionaryService dictionary = session_.GetDictionary();
-    const auto fill = [&](THashMap& map, const char* key, const auto& keep) {
+    const auto fill = [&](DictionaryCodes& map, const char* key, const auto& keep) {
         map.Clear();
         for (const QString& item : dictionary.FillList(key)) {
             const QString code = item.section('|', 0, 0);
@@ -451,8 +463,9 @@ std::optional<TaAndProduct> TBatchRules::DescribeTaAndProduct(AgreementModelInfo
 
     names.productItem = ItemWithCode(products, record.prodCode);
     if (names.productItem.isEmpty() && record.prodCode != kDefaultProduct && !IsBlank(record.prodCode))
-        record.note = "交易类别:" + record.acctExchType + "(" + maps_.acctExchTypes.Get(record.acctExchType) +
-                      ")中TA名称:" + record.taNo + "(" + names.taName + ")下没有找到对应的产品名称";
+        record.note = "交易类别:" + record.acctExchType + "(" +
+                      maps_.acctExchTypes.Caption(record.acctExchType) + ")中TA名称:" + record.taNo + "(" +
+                      names.taName + ")下没有找到对应的产品名称";
     return names;
 }
 

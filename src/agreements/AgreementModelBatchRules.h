@@ -3,6 +3,8 @@
 #include "data/THashMaps.h"
 #include "formats/Workbook.h"
 
+#include <QSet>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,11 +70,26 @@ enum Column {
 
 extern const char* const kColumnNames[kColumnCount];
 
+/// The codes of one dictionary with their captions. A row must write a code as the dictionary does: its
+/// caption is found in any letter case, but the counter keeps "t" and "T" apart, and a template saved under
+/// a code that the dictionary lacks is offered to no one.
+class DictionaryCodes {
+public:
+    void Put(const QString& code, const QString& caption);
+    bool Has(const QString& code) const { return codes_.contains(code); }
+    QString Caption(const QString& code) const { return captions_.Get(code); }
+    void Clear();
+
+private:
+    THashMap captions_;
+    QSet<QString> codes_;
+};
+
 /// The codes that rows are checked against, each with its caption.
 struct CodeMaps {
-    THashMap agreeTypes;
-    THashMap subTypes;
-    THashMap acctExchTypes; ///< only those that may be offered
+    DictionaryCodes agreeTypes;
+    DictionaryCodes subTypes;
+    DictionaryCodes acctExchTypes; ///< only those that may be offered
     THashMap fundCompanies;
     THashMap tas; ///< TA number to short name
 };

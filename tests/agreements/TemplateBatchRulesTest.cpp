@@ -12,7 +12,8 @@ CodeMaps Maps()
     CodeMaps maps;
     for (const char* type : {"1", "3", "@", "G"})
         maps.agreeTypes.Put(type, "类型");
-    maps.subTypes.Put("01", "子类");
+    for (const char* subType : {"01", "A1"})
+        maps.subTypes.Put(subType, "子类");
     for (const char* account : {"Z01", "A01", "B01", "S01"})
         maps.acctExchTypes.Put(account, "类别");
     return maps;
@@ -47,6 +48,10 @@ TEST(TemplateBatchRules, ARowIsCheckedInTheOrderOfItsRulesWithoutTheCounter)
         {Add(" ", "1", "Z01"), "模板标题不能为空"},
         {Add("协议", "", "Z01"), "电子协议类型不能为空"},
         {Add("协议", "x", "Z01"), "未找到电子协议类型x"},
+        // the counter keeps codes of other letter case apart: the dictionary has no such code
+        {Add("协议", "g", "Z01"), "未找到电子协议类型g"},
+        {With(Add("协议", "@", "Z01"), [](auto& r) { r.subType = "a1"; }), "未找到电子协议子类a1"},
+        {Add("协议", "1", "z01"), "找不到对应的账户交易类别"},
         {Add("协议", "@", "Z01"), "电子协议子类不能为空"},
         {With(Add("协议", "1", "Z01"), [](auto& r) { r.subType = "02"; }), "协议子类与协议类型不匹配02"},
         {With(Add("协议", "@", "Z01"), [](auto& r) { r.subType = "09"; }), "未找到电子协议子类09"},
