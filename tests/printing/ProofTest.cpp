@@ -10,6 +10,7 @@
 #include "printing/Mshow.h"
 #include "printing/YPrinter.h"
 #include "support/Desk.h"
+#include "support/Records.h"
 
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -22,46 +23,12 @@ using testing::Not;
 
 namespace {
 
-constexpr int kSerialNo = 900;
+constexpr int kSerialNo = kSignedSerialNo;
 constexpr int kRated = 148202; ///< the client rates it, as the station's function list says
-
-/// The agreement as the counter reads it back after signing.
-standin::Table SignedAgreement()
-{
-    return standin::Table::Of({{"agreement_id", "A0001"},
-                               {"init_date", 20261210},
-                               {"serial_no", kSerialNo},
-                               {"curr_date", 20261210},
-                               {"curr_time", 93005},
-                               {"op_branch_no", 8},
-                               {"operator_no", "8001"},
-                               {"op_station", "02-00-5E-10-00-08"},
-                               {"op_entrust_way", "4"},
-                               {"business_flag", 1507},
-                               {"branch_no", 8},
-                               {"client_id", demo::kIndividual.id},
-                               {"fund_account", demo::kIndividual.account},
-                               {"sdc_account", ""},
-                               {"acct_exch_type", "Z01"},
-                               {"prod_code", "默认"},
-                               {"agree_type", "3"},
-                               {"trans_account", ""},
-                               {"agency_no", ""},
-                               {"remark", "柜台签署"},
-                               {"sub_risk_flag", "a"},
-                               {"risk_level", 3},
-                               {"csfc_begin_date", 20261210},
-                               {"csfc_end_date", 20271210},
-                               {"agree_model_no", "2026120500000008"},
-                               {"sign_status", "0"},
-                               {"sign_date", 20261210},
-                               {"prodta_no", ""},
-                               {"position_str", "1"}});
-}
 
 class Proofs : public FormTest {
 protected:
-    Proofs() { counter.Answer(148203, SignedAgreement()); }
+    Proofs() { counter.Answer(148203, SignedAgreementAnswer()); }
 
     void PrintSignProof(const QString& remark = "客户本人办理")
     {

@@ -5,45 +5,12 @@
 #include "printing/Autoprt.h"
 #include "printing/EtfAgreeProof.h"
 #include "support/Desk.h"
+#include "support/Records.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
-
-/// The agreement as the counter reads it back, each field that a voucher shows with a value.
-standin::Table RecordedAgreement()
-{
-    return standin::Table::Of({{"agreement_id", "A0001"},
-                               {"init_date", 20261210},
-                               {"serial_no", 900},
-                               {"curr_date", 20261211},
-                               {"curr_time", 93005},
-                               {"op_branch_no", 8},
-                               {"operator_no", "8001"},
-                               {"op_station", "02-00-5E-10-00-08"},
-                               {"op_entrust_way", "4"},
-                               {"business_flag", 1507},
-                               {"branch_no", 8},
-                               {"client_id", demo::kIndividual.id},
-                               {"fund_account", demo::kIndividual.account},
-                               {"sdc_account", ""},
-                               {"acct_exch_type", "Z01"},
-                               {"prod_code", ""},
-                               {"agree_type", "3"},
-                               {"trans_account", ""},
-                               {"agency_no", ""},
-                               {"remark", ""},
-                               {"sub_risk_flag", "a"},
-                               {"risk_level", 3},
-                               {"csfc_begin_date", 20261210},
-                               {"csfc_end_date", 20271210},
-                               {"agree_model_no", "2026120500000008"},
-                               {"sign_status", "0"},
-                               {"sign_date", 20261210},
-                               {"prodta_no", ""},
-                               {"position_str", "1"}});
-}
 
 struct ProofKind {
     int type;
@@ -94,7 +61,7 @@ class ProofVouchers : public FormTest {
 protected:
     ProofVouchers()
     {
-        counter.Answer(148203, RecordedAgreement());
+        counter.Answer(148203, SignedAgreementAnswer());
         // Printed without the question of a preview, before the voucher engine reads its settings.
         for (const char* voucher : {"VOUC_AGREE_SIGN", "VOUC_AGREE_UPDATE", "VOUC_AGREE_CANCEL",
                                     "VOUC_ETF_SIGN", "VOUC_ETF_CANCEL"})

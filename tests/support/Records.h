@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agreements/ClsAgree.h"
+#include "standin/counter/Database.h"
 #include "support/Demo.h"
 
 // Records that several tests send as a form would fill them, and the fields of their requests that are no
@@ -58,3 +59,40 @@ inline const QStringList kAgreementQueryFields = {
     "menu_id",        "action_in",      "agreement_id", "client_id",  "fund_account", "sdc_account",
     "agree_model_no", "acct_exch_type", "agree_type",   "begin_date", "end_date",     "sign_status",
     "position_str",   "request_num",    "en_branch_no", "init_date",  "serial_no"};
+
+inline constexpr int kSignedSerialNo = 900;
+
+/// The agreement as the counter reads it back after signing (148203), each field that a proof prints with
+/// a value.
+inline standin::Table SignedAgreementAnswer()
+{
+    return standin::Table::Of({{"agreement_id", "A0001"},
+                               {"init_date", 20261210},
+                               {"serial_no", kSignedSerialNo},
+                               {"curr_date", 20261210},
+                               {"curr_time", 93005},
+                               {"op_branch_no", 8},
+                               {"operator_no", "8001"},
+                               {"op_station", "02-00-5E-10-00-08"},
+                               {"op_entrust_way", "4"},
+                               {"business_flag", 1507},
+                               {"branch_no", 8},
+                               {"client_id", demo::kIndividual.id},
+                               {"fund_account", demo::kIndividual.account},
+                               {"sdc_account", ""},
+                               {"acct_exch_type", "Z01"},
+                               {"prod_code", "默认"},
+                               {"agree_type", "3"},
+                               {"trans_account", ""},
+                               {"agency_no", ""},
+                               {"remark", "柜台签署"},
+                               {"sub_risk_flag", "a"},
+                               {"risk_level", 3},
+                               {"csfc_begin_date", 20261210},
+                               {"csfc_end_date", 20271210},
+                               {"agree_model_no", "2026120500000008"},
+                               {"sign_status", "0"},
+                               {"sign_date", 20261210},
+                               {"prodta_no", ""},
+                               {"position_str", "1"}});
+}
