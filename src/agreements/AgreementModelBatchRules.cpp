@@ -202,13 +202,13 @@ bool HasTwoOfATitle(const Sheet& sheet)
 
 } // namespace
 
-void DictionaryCodes::Put(const QString& code, const QString& caption)
+void CodeCaptions::Put(const QString& code, const QString& caption)
 {
     captions_.Put(code, caption);
     codes_.insert(code);
 }
 
-void DictionaryCodes::Clear()
+void CodeCaptions::Clear()
 {
     captions_.Clear();
     codes_.clear();
@@ -374,7 +374,7 @@ void TBatchRules::LoadSettings()
 void TBatchRules::BuildCodeMaps()
 {
     const TDictionaryService dictionary = session_.GetDictionary();
-    const auto fill = [&](DictionaryCodes& map, const char* key, const auto& keep) {
+    const auto fill = [&](CodeCaptions& map, const char* key, const auto& keep) {
         map.Clear();
         for (const QString& item : dictionary.FillList(key)) {
             const QString code = item.section('|', 0, 0);
@@ -451,9 +451,9 @@ std::optional<TaAndProduct> TBatchRules::DescribeTaAndProduct(AgreementModelInfo
         if (!IsBlank(record.taNo) && record.taNo != record.acctExchType.mid(1, 2))
             record.note = "账户交易类别与TA名称不匹配";
     } else {
-        if (!maps_.tas.ContainsKey(record.taNo))
+        if (!maps_.tas.Has(record.taNo))
             record.note = "交易类别:" + record.acctExchType + "下找不到对应的TA名称";
-        names.taName = maps_.tas.Get(record.taNo);
+        names.taName = maps_.tas.Caption(record.taNo);
         if (const TProdArg* ta = allTas_->FindByTaNo(record.taNo)) {
             products_->Load(ta->prod_type, ta->prodta_no);
             for (const TProdCode& product : *products_)

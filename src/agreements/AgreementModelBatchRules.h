@@ -70,10 +70,10 @@ enum Column {
 
 extern const char* const kColumnNames[kColumnCount];
 
-/// The codes of one dictionary with their captions. A row must write a code as the dictionary does: its
+/// Codes with their captions, as the dictionary or the counter writes them. A row must write a code so: its
 /// caption is found in any letter case, but the counter keeps "t" and "T" apart, and a template saved under
-/// a code that the dictionary lacks is offered to no one.
-class DictionaryCodes {
+/// a code that the counter lacks is offered to no one.
+class CodeCaptions {
 public:
     void Put(const QString& code, const QString& caption);
     bool Has(const QString& code) const { return codes_.contains(code); }
@@ -87,11 +87,11 @@ private:
 
 /// The codes that rows are checked against, each with its caption.
 struct CodeMaps {
-    DictionaryCodes agreeTypes;
-    DictionaryCodes subTypes;
-    DictionaryCodes acctExchTypes; ///< only those that may be offered
+    CodeCaptions agreeTypes;
+    CodeCaptions subTypes;
+    CodeCaptions acctExchTypes; ///< only those that may be offered
     THashMap fundCompanies;
-    THashMap tas; ///< TA number to short name
+    CodeCaptions tas; ///< TA number to short name
 };
 
 /// The workbook as it was read: its first worksheet and where each column stands.

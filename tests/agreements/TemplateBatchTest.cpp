@@ -190,6 +190,7 @@ TEST_F(TemplateBatch, EachRowIsCheckedAndOnlyThoseThatPassAreSaved)
         {Add("银行理财协议", "1", "S01", "YH1", "YH0002"), "OK"},
         {Add("", "1", "Z01"), "模板标题不能为空"},
         {Add("  ", "3", "Z01"), "模板标题不能为空"}, // blank titles are no duplicates of each other
+        {Add("理财协议三", "1", "S01", "yh1", "默认"), "交易类别:S01下找不到对应的TA名称"},
     };
     QList<SheetRow> rows;
     for (const Case& c : cases)
@@ -758,11 +759,11 @@ TEST_F(TemplateBatch, TheCodesOfTheTasAreLookedUpWithWorkLinearInTheirNumber)
                     "SELECT printf('BQ%05d', i), '4', '导入理财' || i, '理财' || i, '1' FROM n",
                     {{"count", count}});
         const QString last = QString("BQ%1").arg(count, 5, 10, QChar('0'));
-        WriteWorkbook({Add(QString("理财协议%1").arg(count), "1", "S01", last.toLower())});
+        WriteWorkbook({Add(QString("理财协议%1").arg(count), "1", "S01", last)});
         const std::int64_t before = done();
         const QList<QStringList> results = Import();
         const std::int64_t work = done() - before;
-        EXPECT_EQ(results.value(0).value(kTaName), last.toLower() + "  理财" + QString::number(count));
+        EXPECT_EQ(results.value(0).value(kTaName), last + "  理财" + QString::number(count));
         EXPECT_EQ(Trim(results.value(0).value(kNote)), "OK");
         return work;
     };
