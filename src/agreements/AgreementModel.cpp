@@ -224,7 +224,7 @@ void TFrmAgreeModel::hbb_ExampleClick()
 
 void TFrmAgreeModel::HcmbExchTypeChange()
 {
-    // The filters follow letters of their own: G and S leave them as they are.
+    // The filters follow letters of their own: G and S leave what the operator may change as it is.
     const TExchArgOf companies(Session(), false);
     const QString type = HcmbExchType->Code();
     const QChar kind = QChar(FirstChar(type));
@@ -253,6 +253,13 @@ void TFrmAgreeModel::HcmbExchTypeChange()
             hcmbTaNo->AddItem(ta.prodta_no + "|" + ta.ta_name, &ta);
         products_->Load(' ', hcmbTaNo->Code());
         products_->FillStrings(*hcmbProdCode);
+    } else {
+        // A filter that the operator cannot change belongs to the kind before: kept, it would filter the
+        // search unseen, as a fund company's TA number for a product account.
+        for (TZq08ComboBox* filter : {hcmbTaNo, hcmbProdCode}) {
+            if (!filter->isEnabled())
+                filter->ClearItems();
+        }
     }
 }
 

@@ -101,6 +101,12 @@ TEST_F(TemplateForm, TheAccountTypeDecidesTheTaAndProductFilters)
     EXPECT_THAT(clerk.Rows("lvModel"), SizeIs(1));
     EXPECT_EQ(counter.Last(kQuery).Text("prodta_no"), "01");
 
+    // Another kind keeps what the operator may still change, but not the company that no one can take back.
+    clerk.Choose("HcmbExchType", "S01");
+    EXPECT_THAT(clerk.Items("hcmbTaNo"), IsEmpty());
+    clerk.Press("BtnSearch");
+    EXPECT_EQ(Trim(counter.Last(kQuery).Text("prodta_no")), "");
+
     for (const char* type : {"Z01", "A01"}) {
         clerk.Choose("HcmbExchType", type);
         EXPECT_THAT(clerk.Items("hcmbTaNo"), IsEmpty()) << type;
