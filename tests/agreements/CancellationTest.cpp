@@ -107,13 +107,7 @@ TEST_F(Cancellation, TheFirstArrowKeyChoosesTheFramedAgreement)
 {
     AddAgreement(*this, "2026122000000304", "C01", "CS1", "CS1001");
     TakeClient(demo::kIndividual);
-    ASSERT_EQ(clerk.Focused(), "lvAgree");
-    ASSERT_EQ(clerk.Rows("lvAgree").size(), 2);
-    clerk.Key(Qt::Key_Down);
-    EXPECT_EQ(clerk.Text("hcmbExchType"), "Z01|资产账户");
-    clerk.Key(Qt::Key_Down);
-    EXPECT_EQ(clerk.Text("hcmbExchType"), "C01|证券理财");
-    clerk.Key(Qt::Key_Up);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheFirstOfTwoAgreementsByArrows());
 
     clerk.Expect("电子协议已取消成功!").Dismiss();
     clerk.Expect("输出到文件:").Enter("edtFileName", proofs.filePath("proof.txt"));

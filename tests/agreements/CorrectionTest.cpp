@@ -306,13 +306,7 @@ TEST_F(Correction, TheFirstArrowKeyChoosesTheFramedAgreement)
                  "acct_exch_type = 'C01', sdc_account = 'CS1000000001', prodta_no = 'CS1', "
                  "prod_code = 'CS1001', agree_type = '1', agree_model_no = '2026120300000004'");
     TakeClient(demo::kIndividual);
-    ASSERT_EQ(clerk.Focused(), "lvAgree");
-    ASSERT_EQ(clerk.Rows("lvAgree").size(), 2);
-    clerk.Key(Qt::Key_Down);
-    EXPECT_EQ(clerk.Text("hcmbExchType"), "Z01|资产账户");
-    clerk.Key(Qt::Key_Down);
-    EXPECT_EQ(clerk.Text("hcmbExchType"), "C01|证券理财");
-    clerk.Key(Qt::Key_Up);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheFirstOfTwoAgreementsByArrows());
 
     clerk.Type("hedRemark", "第一条");
     ExpectProof();

@@ -69,3 +69,14 @@ void Desk::TakeClient(const demo::Client& client)
     clerk.Expect(kPasswordPrompt).Then([&] { clerk.Type("hedPassword", demo::kPassword); }).Press("btnOk");
     clerk.Enter("hedInputContent", client.account);
 }
+
+void Desk::ChooseTheFirstOfTwoAgreementsByArrows()
+{
+    ASSERT_EQ(clerk.Focused(), "lvAgree");
+    ASSERT_EQ(clerk.Rows("lvAgree").size(), 2);
+    clerk.Key(Qt::Key_Down);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "Z01|资产账户");
+    clerk.Key(Qt::Key_Down);
+    EXPECT_EQ(clerk.Text("hcmbExchType"), "C01|证券理财");
+    clerk.Key(Qt::Key_Up);
+}

@@ -28,6 +28,10 @@ public:
 
     /// Takes a client by fund account in the current form's ID edit, answering the client's password prompt.
     void TakeClient(const demo::Client& client);
+    /// With the client's two agreements listed and the list focused, as the correction and cancellation forms
+    /// leave them: the first ↓ chooses the framed first agreement (account type Z01), the next ↓ the second
+    /// (C01), and ↑ takes the first again.
+    void ChooseTheFirstOfTwoAgreementsByArrows();
 
     /// Opens an entry as its menu item does.
     TBusiForm& Open(const QString& entry);
